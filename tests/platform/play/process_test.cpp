@@ -1,7 +1,10 @@
 // Machines of one session in separate processes: the one in the child
 // process leaves cleanly, or is killed.
 
+#include "bare_client.h"
 #include "support/test_peer.h"
+
+#include "platform/play/limits.h"
 
 #include <thread>
 
@@ -77,6 +80,50 @@ TEST_F(ProcessTest, KilledHostIsDestroyedEverywhereAndOneMachineTakesOver) {
     EXPECT_EQ(d.PlayerIds(), (std::vector<int32_t>{b.id, c.id, d.id}));
     EXPECT_EQ(SystemMessages(b.DrainAtLeast(1)), (std::vector<System>{{3, d.id}}));
     EXPECT_EQ(SystemMessages(c.DrainAtLeast(1)), (std::vector<System>{{3, d.id}}));
+}
+
+TEST_F(ProcessTest, OnlyIdsTheHostGaveAreTakenAndIdsStayUniqueAfterTheHostIsKilled) {
+    using namespace play::wire;
+    HostingPeer host("carl");
+    Machine b;
+    b.Join("bob");
+    const auto found = Machine().Search();
+    ASSERT_EQ(found->GetCount(), 1);
+    BareClient member;
+    const auto accept = member.Join(found->GetItem(1)->LinkPort(), found->GetItem(1)->Description().instance);
+    ASSERT_TRUE(accept);
+    ASSERT_EQ(accept->members.size(), 1u);
+    const std::vector<int> links{member.LinkOf(accept->senderNumber), member.LinkOf(accept->members[0].number)};
+    b.Drain();
+
+    // Ids nobody gave this machine, taken ones, and ones out of range.
+    for (int32_t id : {6000, 3, host.id, b.id, -7, 0, 2147483647, play::MaxPlayerId + 1}) {
+        for (int link : links) {
+            member.Send(link, PlayerCreated{{id, "mallory", "0"}});
+            member.Send(link, Application{id, 0, {1, 0, 0, 0}});
+        }
+    }
+    // The id the host gives it is taken everywhere.
+    member.Send(links[0], PlayerIdRequest{1, "mallory", "0"});
+    const auto granted = member.Next<PlayerIdReply>(links[0]);
+    ASSERT_TRUE(granted);
+    ASSERT_GT(granted->id, 0);
+    for (int link : links) member.Send(link, PlayerCreated{{granted->id, "mallory", "0"}});
+    EXPECT_EQ(SystemMessages(b.DrainAtLeast(1)), (std::vector<System>{{3, granted->id}}));
+    EXPECT_EQ(b.PlayerIds(), (std::vector<int32_t>{host.id, b.id, granted->id}));
+    for (int link : links) member.Send(link, Goodbye{});
+    EXPECT_EQ(SystemMessages(b.DrainAtLeast(1)), (std::vector<System>{{5, granted->id}}));
+
+    host.Kill();
+    EXPECT_EQ(SystemMessages(b.DrainAtLeast(2, std::chrono::seconds(6))),
+              (std::vector<System>{{5, host.id}, {0x101, 0}}));
+    Machine d;
+    ASSERT_TRUE(WaitFor([&] { return d.Search()->GetCount() == 1; }));
+    d.Join("dora");
+    EXPECT_GT(d.id, granted->id) << "an id no machine held before";
+    const std::vector<int32_t> members{b.id, d.id};
+    EXPECT_EQ(d.PlayerIds(), members);
+    EXPECT_TRUE(WaitFor([&] { return b.PlayerIds() == members; }));
 }
 
 TEST_F(ProcessTest, MachineThatStopsAnsweringIsDestroyedEverywhere) {
