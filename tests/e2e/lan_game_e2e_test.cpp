@@ -14,6 +14,7 @@
 #include "platform/os/executable.h"
 #include "platform/ui/message_box.h"
 #include "support/free_port.h"
+#include "support/loopback_network.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,9 @@ protected:
         places_ = FindPlaces();
     }
     ~LanGame() override { os::SetExecutableFolder({}); }
+    void SetUp() override {
+        if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
+    }
 
     // A player whose program starts at once.
     Player& Add(const std::string& name, int side) {

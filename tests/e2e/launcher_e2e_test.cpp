@@ -23,6 +23,7 @@
 #include "platform/ui/picture.h"
 #include "support/file_bytes.h"
 #include "support/hive_values.h"
+#include "support/loopback_network.h"
 #include "support/ui_events.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +388,7 @@ TEST_F(LauncherEndToEnd, ANewUserOpensThePagesAndFindsTheChoicesAfterARestart) {
 // appears, the skin becoming the game's own texture; RETOUR and LAN work
 // again; the next start shows the same pages, with the preview turning.
 TEST_F(LauncherEndToEnd, TheChoicesAreStoredWhenLanShowsTheListAndShownAtTheNextStart) {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     const Places places = FindPlaces();
     const ShownWindow launcher = StartToTheLauncher();
     ASSERT_TRUE(launcher.Found());

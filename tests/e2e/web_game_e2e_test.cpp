@@ -20,6 +20,7 @@
 #include "support/fake_web_server.h"
 #include "support/free_port.h"
 #include "support/hive_values.h"
+#include "support/loopback_network.h"
 #include "support/scripted_web_site.h"
 #include "web/status_window.h"
 
@@ -245,6 +246,7 @@ TEST_F(WebGame, AKilledHostsGameIsAnnouncedByTheNewHostWhoMayStartIt) {
 }
 
 TEST_F(WebGame, ALanGameSendsTheSiteNothing) {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     Player& a = Add("Ana", 0, 41);
     ASSERT_TRUE(a.ToTheList());
     ASSERT_TRUE(a.ClickTo(places_.newGame, kCreateGame));
@@ -300,6 +302,7 @@ TEST_F(WebGame, TheWebButtonStoresTheSitesAccountAndAnnouncesANewerRelease) {
 // With no web host the web button sends nothing, writes nothing and leaves
 // the launcher to the player, whose LAN button still works.
 TEST_F(WebGame, WithoutAWebHostTheWebButtonLeavesTheLauncherUsableAndTheHiveAlone) {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     Player player("Ana", 0);
     player.Launch(port_);
     const ShownWindow launcher = launcher_steps::ToTheLauncher(player.Copy());

@@ -16,6 +16,7 @@
 #include "support/fake_web_server.h"
 #include "support/free_port.h"
 #include "support/hive_values.h"
+#include "support/loopback_network.h"
 #include "support/message_boxes.h"
 #include "support/scripted_web_site.h"
 #include "support/ui_events.h"
@@ -107,6 +108,7 @@ protected:
 };
 
 TEST_F(Launch, TheLanButtonListsTheGamesAndOnlyThenCopiesStoresAndNames) {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     struct Case {
         const char* what;
         std::function<void(form2&)> arrange;
@@ -234,6 +236,7 @@ TEST_F(Launch, TheWebButtonWithoutAHostLeavesTheLauncherAndTheHiveAlone) {
 // The list's RETOUR keeps the object connected: the next LAN press takes a
 // fresh one instead of doing nothing for the rest of the run.
 TEST_F(Launch, RetourShowsTheLauncherAgainAndLanListsOnceMore) {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     LaunchToAList();
     BackToTheLauncher();
     EXPECT_TRUE(window.IsLoaded());

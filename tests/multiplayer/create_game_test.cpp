@@ -31,6 +31,7 @@ class CreateGame : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        if (IsSkipped()) return;
         std::filesystem::create_directory(Game() / "map");
         os::SetExecutableFolder(Game().string());
     }

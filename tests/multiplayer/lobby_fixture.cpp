@@ -9,8 +9,10 @@
 #include "multiplayer/waiting_room.h"
 #include "platform/ui/list_control.h"
 #include "player/formal_name.h"
+#include "support/loopback_network.h"
 
 void LobbyTest::SetUp() {
+    if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     PlayTest::SetUp();
     FriendlyName = "Ana";
     FormalName = MakeFormalName(1, "2");

@@ -15,6 +15,7 @@
 #include "player/player_fixture.h"
 #include "sample_state.h"
 #include "support/expect_near.h"
+#include "support/loopback_network.h"
 #include "support/test_peer.h"
 #include "support/trace_log.h"
 
@@ -45,6 +46,7 @@ play::DirectPlayMessage Raw(std::vector<uint8_t> bytes) { return play::DirectPla
 class ReceiverTest : public PlayTest {
 protected:
     void SetUp() override {
+        if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
         PlayTest::SetUp();
         FriendlyName = "Ana";
         FormalName = "12";

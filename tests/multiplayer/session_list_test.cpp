@@ -106,6 +106,7 @@ class SessionListWithAHost : public SessionList {
 protected:
     void SetUp() override {
         SessionList::SetUp();
+        if (IsSkipped()) return;
         peer_ = std::make_unique<ChildPeer>();
         peer_->Create({"Carl game (COULOIRS)", 4});
         peer_->CreatePlayer("carl", "03");

@@ -10,6 +10,7 @@
 #include "platform/play/errors.h"
 #include "platform/play/limits.h"
 #include "player/formal_name.h"
+#include "support/loopback_network.h"
 #include "support/test_peer.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ using System = std::pair<int32_t, int32_t>;
 class SessionSetupTest : public PlayTest {
 protected:
     void SetUp() override {
+        if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
         PlayTest::SetUp();
         FriendlyName = "Ana";
         FormalName = MakeFormalName(1, "2");

@@ -41,6 +41,7 @@ class Lobby : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        if (IsSkipped()) return;
         SessionName = "Quellmar game (ENTREPOT)";
         NomMap = "entrepot";
         GameStartCall = [this] { ++starts_; };
@@ -65,6 +66,7 @@ class WaitingRoom : public Lobby {
 protected:
     void SetUp() override {
         Lobby::SetUp();
+        if (IsSkipped()) return;
         CreateSession(4);
         ShowRoom();
     }
@@ -82,6 +84,7 @@ class JoinedRoom : public Lobby {
 protected:
     void SetUp() override {
         Lobby::SetUp();
+        if (IsSkipped()) return;
         host_ = std::make_unique<ChildPeer>();
         host_->Create({"Carl game (COULOIRS)", 4});
         carl_ = host_->CreatePlayer("carl", "03");

@@ -37,6 +37,7 @@ class WebLobby : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_NE(server_.Start(), 0);
         WebServerHost = server_.Host();
         IdSoft = 1;
