@@ -23,4 +23,23 @@ bool OnlyLoopback();
 // (QUELLMAR_SHARED_NETWORK set): the namespace check then has nothing to check.
 bool SharedNetworkDeclared();
 
+// Moves the calling thread, and the threads and sockets it makes from then
+// on, into a network namespace of its own where this machine has loopback
+// and `address` (an IPv4 text outside 127.0.0.0/8), as a machine on a
+// network has; the thread's namespace before is back when it ends. Made()
+// is false where the process may not make a namespace: the tests that need
+// a second address then skip themselves.
+class SecondAddress {
+public:
+    explicit SecondAddress(const std::string& address);
+    ~SecondAddress();
+    SecondAddress(const SecondAddress&) = delete;
+    SecondAddress& operator=(const SecondAddress&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    int previous_ = -1;
+    bool made_ = false;
+};
+
 }  // namespace loopback_network

@@ -16,7 +16,9 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return true;
 }
 
-Machine::Machine() { dp->InitializeConnection(play::DirectPlayLobbyCreate()->CreateINetAddress("127.0.0.1", 0)); }
+Machine::Machine(const std::string& host) {
+    dp->InitializeConnection(play::DirectPlayLobbyCreate()->CreateINetAddress(host, 0));
+}
 
 void Machine::Host(const std::string& name, int32_t maxPlayers, int32_t flags) {
     auto data = dp->CreateSessionData();

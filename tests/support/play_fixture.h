@@ -47,7 +47,8 @@ struct Machine {
     std::shared_ptr<play::DirectPlay> dp = play::DirectPlayCreate("");
     int32_t id = 0;
 
-    Machine();
+    // On a connection to the sessions of `host`.
+    explicit Machine(const std::string& host = "127.0.0.1");
     void Host(const std::string& name, int32_t maxPlayers = 4, int32_t flags = 4);
     std::shared_ptr<play::DirectPlayEnumSessions> Search(int32_t flags = 1);
     void Join(const std::string& name);

@@ -47,6 +47,8 @@
 #include <memory>
 #include <string>
 
+class SessionTestAccess;
+
 namespace play {
 
 class Session;
@@ -96,6 +98,7 @@ public:
     void Send(int32_t from, int32_t to, int32_t flags, const std::shared_ptr<DirectPlayMessage>& message);
 
 private:
+    friend class ::SessionTestAccess;
     Session& InSession(int32_t failureNumber) const;
 
     std::shared_ptr<DirectPlayAddress> address_;

@@ -402,7 +402,7 @@ void Session::HandleJoinAccept(ENetPeer* peer, Link& link, const wire::JoinAccep
         return FinishJoin(Progress::Failed, error::NoSessions);
     for (const wire::Member& member : accept.members) {
         if (member.number == selfNumber_ || machines_.count(member.number)) continue;
-        const ENetAddress address{member.ipv4, member.port};
+        const ENetAddress address{MemberAddress(member.ipv4), member.port};
         ENetPeer* memberPeer = enet_host_connect(host_, &address, 1, 0);
         if (!memberPeer) return FinishJoin(Progress::Failed, error::NoConnection);
         LimitTimeout(memberPeer);
@@ -446,6 +446,13 @@ void Session::HandleAdmit(const wire::Admit& admit) {
     }
 }
 
+// The host names each member where it sees it. A member it sees at loopback
+// runs on the host's machine: this machine reaches it where it reaches the
+// host, so that the member sees this one where the host did (IsAdmitted).
+// At loopback it would be this machine's own, or another address of the
+// host's machine than the host saw this one at.
+uint32_t Session::MemberAddress(uint32_t ipv4) const { return IsLoopback(ipv4) ? target_.hostIpv4 : ipv4; }
+
 bool Session::IsAdmitted(const ENetAddress& from, const Admission& admission) const {
     if (from.port != admission.port) return false;
     if (from.host == admission.ipv4) return true;
@@ -467,7 +474,7 @@ void Session::HandlePlayerIdRequest(ENetPeer* peer, const Link& link, const wire
         nextId_ > MaxPlayerId)
         return SendTo(peer, wire::PlayerIdReply{request.tag, 0});
     const int32_t id = nextId_++;
-    AddPlayer({id, request.friendlyName, request.formalName}, link.number);
+    AddPlayer({id, request.friendlyName, request.formalName}, link.number, false);
     // The asker hears of its id once every other member knows whose it is,
     // so that none of them refuses the player when the asker announces it.
     PendingGrant pending{request.tag, link.number, {}, Clock::now()};
@@ -490,7 +497,10 @@ void Session::GrantSeen(int32_t id, uint32_t number) {
 void Session::ReplyGrant(std::map<int32_t, PendingGrant>::iterator pending) {
     const PendingGrant& grant = pending->second;
     if (!grant.awaiting.empty() && Clock::now() - grant.since <= GrantWait) return;
-    if (ENetPeer* peer = PeerOf(grant.requester)) SendTo(peer, wire::PlayerIdReply{grant.tag, pending->first});
+    if (ENetPeer* peer = PeerOf(grant.requester)) {
+        SendTo(peer, wire::PlayerIdReply{grant.tag, pending->first});
+        Announce(pending->first);
+    }
     pendingGrants_.erase(pending);
 }
 
@@ -511,9 +521,13 @@ void Session::HandlePlayerIdReply(const wire::PlayerIdReply& reply) {
         return;
     }
     it->second.answered = true;
-    if (reply.id == 0 || players_.count(reply.id) || grants_.count(reply.id)) return changed_.notify_all();
-    it->second.id = reply.id;
     changed_.notify_all();
+    if (reply.id == 0 || players_.count(reply.id) || grants_.count(reply.id)) return;
+    // Taken here, not when the caller wakes: what comes right behind the
+    // answer, a message to the new player among it, finds its queue.
+    wire::Player player = it->second.asked;
+    player.id = reply.id;
+    it->second.id = AddLocalPlayer(player);
 }
 
 void Session::HandlePlayerDestroyed(uint32_t owner, int32_t id) {
@@ -599,11 +613,18 @@ bool Session::MayCreate(uint32_t owner) const {
            (created == creations_.end() || created->second < CreationsPerMachine);
 }
 
-void Session::AddPlayer(const wire::Player& player, uint32_t owner) {
-    players_[player.id] = std::make_shared<PlayerRecord>(PlayerRecord{player, owner});
+void Session::AddPlayer(const wire::Player& player, uint32_t owner, bool announced) {
+    players_[player.id] = std::make_shared<PlayerRecord>(PlayerRecord{player, owner, announced});
     highestId_ = std::max(highestId_, player.id);
     ++creations_[owner];
-    if (owner != selfNumber_) EnqueueSystem(SystemCreatePlayer, player.id, nullptr);
+    if (announced && owner != selfNumber_) EnqueueSystem(SystemCreatePlayer, player.id, nullptr);
+}
+
+void Session::Announce(int32_t id) {
+    auto it = players_.find(id);
+    if (it == players_.end() || it->second->announced) return;
+    it->second->announced = true;
+    EnqueueSystem(SystemCreatePlayer, id, nullptr);
 }
 
 void Session::ForgetPlayer(int32_t id) {
@@ -611,7 +632,7 @@ void Session::ForgetPlayer(int32_t id) {
     if (it == players_.end()) return;
     std::shared_ptr<PlayerRecord> record = it->second;
     players_.erase(it);
-    if (record->owner == selfNumber_ || queues_.empty()) return;
+    if (!record->announced || record->owner == selfNumber_ || queues_.empty()) return;
     // Its names stay readable until the game has taken its destroy message.
     departed_[id] = record;
     EnqueueSystem(SystemDestroyPlayer, id, record);
@@ -747,7 +768,7 @@ int32_t Session::CreatePlayer(const std::string& friendlyName, const std::string
     }
     if (!machines_.count(hostNumber_)) throw Failure(error::NoConnection, "the session has no host");
     const uint32_t tag = nextTag_++;
-    idRequests_[tag] = {};
+    idRequests_[tag] = {{0, friendlyName, formalName}};
     SendTo(PeerOf(hostNumber_), wire::PlayerIdRequest{tag, friendlyName, formalName});
     enet_host_flush(host_);
     changed_.wait_for(lock, PlayerIdTimeout, [&] { return idRequests_[tag].answered; });
@@ -755,7 +776,7 @@ int32_t Session::CreatePlayer(const std::string& friendlyName, const std::string
     idRequests_.erase(tag);
     if (!request.answered) throw Failure(error::Timeout, "the session host did not answer");
     if (request.id == 0) throw Failure(error::CantAddPlayer, "the session refused the player");
-    return AddLocalPlayer({request.id, friendlyName, formalName});
+    return request.id;
 }
 
 int32_t Session::AddLocalPlayer(const wire::Player& player) {
@@ -783,7 +804,7 @@ std::vector<PlayerEntry> Session::Players() const {
     std::lock_guard lock(mutex_);
     std::vector<PlayerEntry> entries;
     for (const auto& [id, record] : players_)
-        entries.push_back({id, record->player.friendlyName, record->player.formalName});
+        if (record->announced) entries.push_back({id, record->player.friendlyName, record->player.formalName});
     return entries;
 }
 

@@ -22,7 +22,10 @@
 //  - The host hands out player ids in increasing order, so ordering players
 //    by id is their join order on every machine. It tells the other members
 //    which machine it gave an id to (PlayerGranted) and answers the asking
-//    machine once they all have it. The owner of a player announces its
+//    machine once they all have it. The asking machine takes its player,
+//    with a queue, as the answer comes in, and the host's own players hear
+//    of it only once the answer is out: whoever answers a created player at
+//    once, on any machine, reaches it. The owner of a player announces its
 //    creation and destruction to every machine itself, on the same ordered
 //    link as its messages: no message from a player can arrive before its
 //    creation or after its destruction. A machine takes a player only with
@@ -146,6 +149,10 @@ private:
     struct PlayerRecord {
         wire::Player player;
         uint32_t owner = 0;
+        // False while the host holds an id it gave another machine and has
+        // not yet told that machine: the player is not listed, and nothing
+        // is said of it here, until a message to it can reach it.
+        bool announced = true;
     };
     struct Queued {
         uint64_t order = 0;
@@ -194,6 +201,7 @@ private:
     void HandleJoinAccept(ENetPeer* peer, Link& link, const wire::JoinAccept& accept);
     void HandleHello(ENetPeer* peer, Link& link, const wire::Hello& hello);
     void HandleAdmit(const wire::Admit& admit);
+    uint32_t MemberAddress(uint32_t ipv4) const;
     bool IsAdmitted(const ENetAddress& from, const Admission& admission) const;
     void HandleHelloAck(ENetPeer* peer, Link& link, const wire::HelloAck& ack);
     void HandlePlayerIdRequest(ENetPeer* peer, const Link& link, const wire::PlayerIdRequest& request);
@@ -221,7 +229,8 @@ private:
     bool AddMember(ENetPeer* peer, Link& link, uint32_t number, const std::vector<wire::Player>& players);
     void LearnPlayer(const wire::Player& player, uint32_t owner);
     bool MayCreate(uint32_t owner) const;
-    void AddPlayer(const wire::Player& player, uint32_t owner);
+    void AddPlayer(const wire::Player& player, uint32_t owner, bool announced = true);
+    void Announce(int32_t id);
     void ForgetPlayer(int32_t id);
     // A player of the session, or one departed whose destroy message waits;
     // fails for any other id. Called with the mutex held.
@@ -289,6 +298,7 @@ private:
 
     uint32_t nextTag_ = 1;
     struct IdRequest {
+        wire::Player asked;  // its id still 0
         bool answered = false;
         int32_t id = 0;  // 0: refused
     };

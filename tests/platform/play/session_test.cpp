@@ -1,10 +1,14 @@
 // Two and three machines of one session in one process, on loopback.
 
+#include "session_test_access.h"
+#include "support/loopback_network.h"
 #include "support/play_fixture.h"
 
 #include "platform/play/errors.h"
 #include "platform/play/session.h"
 
+#include <future>
+#include <map>
 #include <thread>
 
 using namespace play_test;
@@ -314,5 +318,117 @@ TEST_F(SessionTest, ConnectionAndSessionCallsFailCleanlyOutOfOrder) {
     EXPECT_EQ(FailureNumberOf([&] { dp->GetMessageCount(12345); }), play::error::InvalidPlayer);
     EXPECT_EQ(FailureNumberOf([&] { dp->Send(first, 0, 0, nullptr); }), failure_number::ObjectNotSet);
 }
+
+// A joiner's new player is answered at once by every machine that sees it
+// created, as a running game answers a late joiner with its start message:
+// the answers must all reach it, whenever the members take the grant of its id.
+struct GrantTiming {
+    const char* name;
+    std::chrono::milliseconds memberStall;  // how long the member hears nothing
+    bool memberLeaves;                      // and then leaves without a word on the grant
+};
+
+void PrintTo(const GrantTiming& timing, std::ostream* out) { *out << timing.name; }
+
+class LateJoinerAnswers : public PlayTest, public testing::WithParamInterface<GrantTiming> {};
+
+constexpr int32_t kAnswers = 3;
+
+// Sends kAnswers guaranteed messages, numbered from 0, to each player whose
+// creation `m` receives; returns how many players it answered.
+int AnswerCreatedPlayers(Machine& m) {
+    int answered = 0;
+    for (const Received& r : m.Drain()) {
+        if (r.from != 0 || r.code != play::SystemCreatePlayer) continue;
+        r.message->ReadLong();  // player type
+        const int32_t created = r.message->ReadLong();
+        for (int32_t i = 0; i < kAnswers; ++i) {
+            auto message = m.dp->CreateMessage();
+            message->WriteLong(i);
+            m.dp->Send(m.id, created, play::SendGuaranteed, message);
+        }
+        ++answered;
+    }
+    return answered;
+}
+
+TEST_P(LateJoinerAnswers, EveryMachineThatSeesTheNewPlayerReachesItInOrder) {
+    const GrantTiming timing = GetParam();
+    Machine a, b, c;
+    a.Host("alice");
+    b.Join("bob");
+    ASSERT_TRUE(WaitFor([&] { return a.PlayerIds().size() == 2; }));
+    a.Drain();
+    b.Drain();
+    const auto found = c.Search();
+    ASSERT_EQ(found->GetCount(), 1);
+    c.dp->Open(found->GetItem(1), play::OpenJoin);
+
+    std::thread stall;
+    if (timing.memberStall > std::chrono::milliseconds(0)) {
+        stall = std::thread([&] {
+            SessionTestAccess::Stall(SessionTestAccess::SessionOf(*b.dp), timing.memberStall, timing.memberLeaves);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stall has begun
+    }
+    // Each machine answers on a thread of its own, as soon as it can.
+    std::vector<Machine*> answering{&a};
+    if (!timing.memberLeaves) answering.push_back(&b);
+    std::vector<std::future<int>> answered;
+    for (Machine* m : answering)
+        answered.push_back(std::async(std::launch::async, [m] {
+            int count = 0;
+            WaitFor([&] { return (count += AnswerCreatedPlayers(*m)) > 0; }, std::chrono::seconds(10));
+            return count;
+        }));
+    c.id = c.dp->CreatePlayer("carol", "1carol", 0, 0);
+    for (auto& count : answered) EXPECT_EQ(count.get(), 1);
+    if (stall.joinable()) stall.join();
+
+    std::map<int32_t, std::vector<int32_t>> bySender;
+    for (const Received& r : c.DrainAtLeast(kAnswers * answering.size()))
+        if (r.from != 0) bySender[r.from].push_back(r.code);
+    for (Machine* m : answering) EXPECT_EQ(bySender[m->id], (std::vector<int32_t>{0, 1, 2})) << "from " << m->id;
+    EXPECT_EQ(bySender.size(), answering.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(GrantTimings, LateJoinerAnswers,
+                         testing::Values(GrantTiming{"MemberAcknowledgesAtOnce", std::chrono::milliseconds(0), false},
+                                         GrantTiming{"MemberSlowToAcknowledge", std::chrono::milliseconds(1000), false},
+                                         GrantTiming{"MemberLeavesDuringTheGrant", std::chrono::milliseconds(500),
+                                                     true}),
+                         [](const testing::TestParamInfo<GrantTiming>& info) { return std::string(info.param.name); });
+
+// One machine, two addresses: a member and a later joiner that reached the
+// host at different ones still meet.
+constexpr char kSecondAddress[] = "10.211.0.1";
+
+struct ReachedAt {
+    const char* name;
+    const char* member;
+    const char* joiner;
+};
+
+void PrintTo(const ReachedAt& reached, std::ostream* out) { *out << reached.name; }
+
+class HostReachedAt : public PlayTest, public testing::WithParamInterface<ReachedAt> {};
+
+TEST_P(HostReachedAt, AJoinerMeetsAMemberThatReachedTheHostElsewhere) {
+    const loopback_network::SecondAddress network(kSecondAddress);
+    if (!network.Made()) GTEST_SKIP() << "no network namespace with a second address can be made here";
+    Machine a, b(GetParam().member), c(GetParam().joiner);
+    a.Host("alice");
+    b.Join("bob");
+    c.Join("carol");
+    const std::vector<int32_t> everyone{a.id, b.id, c.id};
+    EXPECT_EQ(c.PlayerIds(), everyone);
+    EXPECT_TRUE(WaitFor([&] { return a.PlayerIds() == everyone && b.PlayerIds() == everyone; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HostReachedAt,
+                         testing::Values(ReachedAt{"MemberAtLoopbackJoinerAtTheOther", "127.0.0.1", kSecondAddress},
+                                         ReachedAt{"MemberAtTheOtherJoinerAtLoopback", kSecondAddress, "127.0.0.1"},
+                                         ReachedAt{"BothAtTheOther", kSecondAddress, kSecondAddress}),
+                         [](const testing::TestParamInfo<ReachedAt>& info) { return std::string(info.param.name); });
 
 }  // namespace

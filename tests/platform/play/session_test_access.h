@@ -1,10 +1,14 @@
 #pragma once
 
-// Lets the session tests count what a session holds.
+// Lets the session tests count what a session holds, and hold a machine
+// still.
 
+#include "platform/play/direct_play.h"
 #include "platform/play/session.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 class SessionTestAccess {
 public:
@@ -22,5 +26,14 @@ public:
                     s.pendingGrants_.size(), s.admitted_.size(), 0};
         for (const auto& [id, queue] : s.queues_) f.queued += queue.messages.size();
         return f;
+    }
+    static play::Session& SessionOf(play::DirectPlay& dp) { return dp.InSession(0); }
+    // Neither the machine's network thread nor its game hears anything for
+    // `duration`; one that is to leave then goes without handling what came
+    // meanwhile.
+    static void Stall(play::Session& s, std::chrono::milliseconds duration, bool thenLeave) {
+        std::lock_guard lock(s.mutex_);
+        if (thenLeave) s.stopping_ = true;
+        std::this_thread::sleep_for(duration);
     }
 };
