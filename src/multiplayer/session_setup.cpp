@@ -1,7 +1,10 @@
 #include "multiplayer/session_setup.h"
 
 #include "core/game_state.h"
+#include "core/map_level.h"
 #include "core/object_ref.h"
+#include "core/text.h"
+#include "core/trace.h"
 #include "launcher/settings.h"
 #include "multiplayer/session_state.h"
 #include "platform/os/program_end.h"
@@ -42,6 +45,14 @@ void MakeTcpIpConnection(const std::string& address) {
     DPLobby = play::DirectPlayLobbyCreate();
     DPAddress = Ref(DPLobby).CreateINetAddress(address, kDefaultPort);
     Ref(DPlay).InitializeConnection(DPAddress);
+}
+
+// Only the creator chose the names; a joiner has them from the session, so
+// that it can start the game itself should it become the host.
+void LearnSessionNames(const std::string& sessionName) {
+    SessionName = sessionName;
+    NomMap = MapOfSessionName(sessionName);
+    Trace("session names learned ", SessionName, " map ", NomMap.empty() ? std::string("none") : NomMap);
 }
 
 }  // namespace
@@ -90,6 +101,16 @@ void CreateSession(int32_t maxPlayers) {
 void JoinSession(const std::shared_ptr<play::DirectPlaySessionData>& item) {
     RunStep(SessionStep::Open, [&] { Ref(DPlay).Open(item, play::OpenJoin); });
     CreateLocalPlayer();
+    LearnSessionNames(item->GetSessionName());
+}
+
+std::string MapOfSessionName(std::string_view sessionName) {
+    if (!sessionName.ends_with(')')) return {};
+    const std::string_view opened = sessionName.substr(0, sessionName.size() - 1);
+    const size_t open = opened.rfind(" (");
+    if (open == std::string_view::npos) return {};
+    const std::string_view map = opened.substr(open + 2);
+    return IsPlainMapName(map) ? LCase(map) : std::string();
 }
 
 // The objects may already be gone, so nothing here may stop the way out.

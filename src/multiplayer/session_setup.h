@@ -12,7 +12,9 @@
 //  - CreateSession / JoinSession: the session opened and the local player
 //    made in it from `FriendlyName` and `FormalName`; `IdLocalDP` is its id.
 //    A failure throws SessionFailure with the layer's number and the step it
-//    stopped at, and leaves no session open.
+//    stopped at, and leaves no session open. A join that worked also takes
+//    the game's names: `SessionName` as the session is named, `NomMap` as
+//    MapOfSessionName reads it (empty when the name carries no usable map).
 //  - LeaveSession and CloseDirectPlay: the local player gone from the
 //    session, the objects released, the flags down; in web mode the host's
 //    game taken off the web list; nothing fails.
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace play {
 class DirectPlaySessionData;
@@ -57,6 +60,14 @@ void CloseConnection();
 void CreateSession(int32_t maxPlayers);
 // Joins `item`, one of `DPEnumSessions`; `HostPlayerId` and `IsHost` stay.
 void JoinSession(const std::shared_ptr<play::DirectPlaySessionData>& item);
+
+// The map that a session's name carries, as the create-game window builds it
+// ("Quellmar game (ALLEY_SNIPPER)" gives "alley_snipper"): the text between
+// the name's last " (" and the ")" that ends it, lower-cased. Empty when the
+// name does not end so or that text is not a plain map name (IsPlainMapName):
+// the name comes from another machine, and what is returned here may become
+// a file name below the map folder.
+std::string MapOfSessionName(std::string_view sessionName);
 
 // The local player leaves, the session closes, and CloseDirectPlay.
 void LeaveSession();

@@ -1,6 +1,7 @@
 #include "multiplayer/waiting_room.h"
 
 #include "core/game_state.h"
+#include "core/map_level.h"
 #include "core/object_ref.h"
 #include "core/text.h"
 #include "core/trace.h"
@@ -31,6 +32,7 @@ constexpr int kPollMilliseconds = 100;
 constexpr int kLineLength = 255;
 constexpr int kEnter = 13;
 constexpr char kEnumerationFailed[] = "Error in player enumeration.";
+constexpr char kMapUnknown[] = "This game's map is not known here, so the game cannot be started.";
 
 // "nickname (TERRORIST)" for side 0, else "nickname (GIGN)".
 std::string PlayerRow(const std::string& nickname, const std::string& formalName) {
@@ -153,9 +155,16 @@ void frmWaiting::Timer1_Timer() { ReceiveMessages(); }
 // Acts once: a second press that the yield below delivers finds the game
 // starting. A failure before the send leaves everybody waiting, so the room
 // polls again; once the message is out the others start, and so does this
-// machine.
+// machine. A joiner that took over as host knows the map only from the
+// game's name, which another machine chose: without a usable one no machine
+// could load the game, so nothing is sent and the room stays as it is.
 void frmWaiting::cmdStart_Click() {
     if (starting_) return;
+    if (!IsPlainMapName(NomMap)) {
+        Trace("start refused: no usable map");
+        ui::MsgBox(kMapUnknown);
+        return;
+    }
     starting_ = true;
     Timer1.SetEnabled(false);
     try {

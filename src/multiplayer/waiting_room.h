@@ -11,7 +11,10 @@
 //    last kChatLogCharacters characters, dropping whole lines from the top.
 //  - START, for the host: the start message to every player, guaranteed,
 //    then the game start, once however often it is pressed. A failure before
-//    the send shows its description and the room polls again.
+//    the send shows its description and the room polls again. Without a
+//    plain map name in `NomMap` (a joiner whose game's name carries none)
+//    it shows that the game cannot be started, sends nothing, and the room
+//    stays and polls.
 //  - SEND MESSAGE (or Enter in the line): the trimmed line to every other
 //    player and into the log under `ProfileLogin`.
 //  - CANCEL and the close box leave the session and end the program.

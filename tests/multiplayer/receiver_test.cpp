@@ -387,8 +387,8 @@ TEST_F(RunningGameTest, PlayerWhoLeavesIsRemovedAndOneWhoJoinsTakesTheFirstFreeS
     const std::array<int32_t, 4> joinOrder = {carl, IdLocalDP, eve, dave};
     EXPECT_TRUE(std::equal(joinOrder.begin(), joinOrder.end(), starts[0].ids.begin()));
     EXPECT_EQ(starts[0].hostId, IdLocalDP);
-    EXPECT_EQ(starts[0].sessionName, SessionName);
-    EXPECT_EQ(starts[0].mapName, "entrepot");
+    EXPECT_EQ(starts[0].sessionName, "Peer (COULOIRS)");
+    EXPECT_EQ(starts[0].mapName, "couloirs");  // as the join read it from the session's name
 }
 
 play::DirectPlayMessage StateOf(const StateMessage& state) {

@@ -137,6 +137,10 @@ TEST_F(SessionListWithAHost, JoinGoesToTheWaitingRoomWithStartDisabledAndTheHost
     EXPECT_FALSE(IsHost);
     EXPECT_EQ(peer_->Players().size(), 2u);
     EXPECT_EQ(log.LinesStartingWith("session joined Carl game (COULOIRS) (1/4) as ").size(), 1u);
+    // The names this machine would start the game with, should it host.
+    EXPECT_EQ(SessionName, "Carl game (COULOIRS)");
+    EXPECT_EQ(NomMap, "couloirs");
+    EXPECT_EQ(log.LinesStartingWith("session names learned Carl game (COULOIRS) map couloirs").size(), 1u);
 }
 
 TEST_F(SessionListWithAHost, AGameGoneBeforeTheJoinGivesItsMessageAndAFreshList) {
@@ -158,6 +162,7 @@ TEST_F(SessionListWithAHost, AFailedPlayerCreationGivesItsMessageAndALaterJoinWo
     EXPECT_TRUE(SessionsWindow().Visible());
     EXPECT_FALSE(WaitingWindow().IsLoaded());
     EXPECT_EQ(peer_->Players().size(), 1u);
+    EXPECT_EQ(SessionName, "") << "names of a game not joined";
 
     FriendlyName = "Ana";
     ui_events::Click(SessionsWindow().cmdJoin);

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 using namespace play_test;
 
 namespace {
@@ -182,6 +185,47 @@ TEST_F(SessionSetupTest, RefusedCreateGivesTheLayerNumberAndLeavesNothingOpen) {
         CreateSession(4);
         EXPECT_EQ(peer.Find().size(), 1u);
         LeaveSession();
+    }
+}
+
+// Names from other machines: only a plain map name at the very end, in the
+// create-game window's form, gives a map; nothing else can name a path.
+TEST(MapOfSessionName, GivesTheLowerCasedMapAtTheNamesEndAndNothingElse) {
+    const std::string longGame(5000, 'g');
+    const std::string longMap(5000, 'M');
+    std::string longPath;
+    for (int i = 0; i < 2000; ++i) longPath += "../";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Quellmar game (ALLEY_SNIPPER)", "alley_snipper"},
+        {"Quellmar game (ENTREPOT)", "entrepot"},
+        {"Big (Map-2_b)", "map-2_b"},
+        {"My (best) game (COULOIRS)", "couloirs"},
+        {longGame + " (ENTREPOT)", "entrepot"},
+        {"x (" + longMap + ")", std::string(5000, 'm')},  // one file name in the map folder, never a path
+        {"", ""},
+        {"Quellmar game", ""},
+        {"x ()", ""},
+        {"x (ENTREPOT", ""},
+        {"x (ENTREPOT) ", ""},
+        {"x (ENTREPOT)!", ""},
+        {"(ENTREPOT)", ""},
+        {"x(ENTREPOT)", ""},
+        {"x (ENTREPOT (b))", ""},
+        {"x (../../etc)", ""},
+        {"x (a/b)", ""},
+        {"x (a\\b)", ""},
+        {"x (/etc)", ""},
+        {"x (..)", ""},
+        {"x (a..b)", ""},
+        {"x (docks.map)", ""},
+        {"x (a b)", ""},
+        {"x (ENTR\xc3\x89POT)", ""},
+        {std::string("x (a\0b)", 7), ""},
+        {"x (" + longPath + ")", ""},
+    };
+    for (const auto& [sessionName, map] : cases) {
+        SCOPED_TRACE(sessionName.substr(0, 40));
+        EXPECT_EQ(MapOfSessionName(sessionName), map);
     }
 }
 

@@ -79,14 +79,15 @@ protected:
     }
 };
 
-// A peer hosts with player "carl"; this machine joined, its room shown.
+// A peer hosts `sessionName_` with player "carl"; this machine joined, its
+// room shown.
 class JoinedRoom : public Lobby {
 protected:
     void SetUp() override {
         Lobby::SetUp();
         if (IsSkipped()) return;
         host_ = std::make_unique<ChildPeer>();
-        host_->Create({"Carl game (COULOIRS)", 4});
+        host_->Create({sessionName_, 4});
         carl_ = host_->CreatePlayer("carl", "03");
         ASSERT_TRUE(WaitFor([&] { return !host_->Players().empty(); }));
         DPEnumSessions = SearchSessions(*DPlay, AppGuid, play::EnumSessionsAvailable);
@@ -96,8 +97,33 @@ protected:
         ShowRoom();
         host_->ReceiveAtLeast(1);  // this machine's creation
     }
+    // The start messages that `peer` has received within a short while.
+    static std::vector<StartMessage> StartsReceived(Peer& peer) {
+        std::vector<StartMessage> starts;
+        WaitFor(
+            [&] {
+                for (const Received& r : peer.Receive()) {
+                    StartMessage start;
+                    if (r.from != 0 && r.code == MSG_START && ReadStartMessage(*r.message, start))
+                        starts.push_back(start);
+                }
+                return !starts.empty();
+            },
+            std::chrono::milliseconds(500));
+        return starts;
+    }
+
+    std::string sessionName_ = "Carl game (COULOIRS)";
     std::unique_ptr<ChildPeer> host_;
     int32_t carl_ = 0;
+};
+
+// As JoinedRoom, the host's game named with no usable map; the log kept from
+// before the join.
+class JoinedRoomWithoutAMap : public JoinedRoom {
+protected:
+    JoinedRoomWithoutAMap() { sessionName_ = "Carl game (../../etc)"; }
+    TraceLog log_;
 };
 
 TEST_F(WaitingRoom, PlayersWhoComeAndGoRefreshTheListWithoutAGame) {
@@ -249,6 +275,49 @@ TEST_F(JoinedRoom, WhenTheHostLeavesThisMachineHostsAndMayStart) {
     EXPECT_TRUE(WaitingWindow().cmdStart.Enabled());
     EXPECT_EQ(Players(), (std::vector<std::string>{"Ana (GIGN)", "dan (GIGN)"}));
     EXPECT_TRUE(WaitingWindow().list_mess.Text().ends_with(" dan write: \r\nwhere is carl"));
+
+    // The game's names, which only its creator chose, go with the start.
+    ui_events::Click(WaitingWindow().cmdStart);
+    EXPECT_EQ(starts_, 1);
+    const auto starts = StartsReceived(other);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].hostId, IdLocalDP);
+    EXPECT_EQ(starts[0].sessionName, "Carl game (COULOIRS)");
+    EXPECT_EQ(starts[0].mapName, "couloirs");
+}
+
+// The game's name carries no map that could be loaded: this machine may host
+// but not start. START says why, sends nothing and leaves the room polling,
+// however often it is pressed.
+TEST_F(JoinedRoomWithoutAMap, ANewHostIsToldTheGameCannotStartAndKeepsTheRoom) {
+    EXPECT_EQ(SessionName, "Carl game (../../etc)");
+    EXPECT_EQ(NomMap, "");
+    EXPECT_EQ(log_.LinesStartingWith("session names learned Carl game (../../etc) map none").size(), 1u);
+    ChildPeer other;
+    other.Join();
+    const int32_t dan = other.CreatePlayer("dan", "1");
+    TickWhen(1);
+    host_->Leave();
+    TickWhen(2);  // the host's departure, then the host role
+    EXPECT_EQ(boxes_.Take(), (std::vector<std::string>{"You are now the host."}));
+    ASSERT_TRUE(WaitingWindow().cmdStart.Enabled());
+
+    for (const int press : {1, 2}) {
+        SCOPED_TRACE(press);
+        ui_events::Click(WaitingWindow().cmdStart);
+        EXPECT_EQ(boxes_.Take(),
+                  (std::vector<std::string>{"This game's map is not known here, so the game cannot be started."}));
+        EXPECT_TRUE(WaitingWindow().Visible());
+        EXPECT_TRUE(WaitingWindow().Timer1.Enabled());
+    }
+    EXPECT_EQ(starts_, 0);
+    EXPECT_FALSE(PartieEnCours);
+    EXPECT_TRUE(StartsReceived(other).empty());
+    EXPECT_EQ(log_.LinesStartingWith("start refused: no usable map").size(), 2u);
+
+    other.Send(dan, 0, 0, Message(MSG_CHAT, std::string("still here")));
+    TickWhen(1);
+    EXPECT_TRUE(WaitingWindow().list_mess.Text().ends_with(" dan write: \r\nstill here"));
 }
 
 TEST_F(WaitingRoom, CancelAndTheCloseBoxLeaveTheSessionAndEndTheProgram) {
