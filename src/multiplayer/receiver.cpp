@@ -70,8 +70,10 @@ void StartGame(const StartMessage& start) {
 }
 
 // The game start is built to run once per run: while a game runs, the start
-// messages that every machine sends a late joiner are read and dropped.
-void OnStart(play::DirectPlayMessage& message) {
+// messages that every machine sends a late joiner are read and dropped. Each
+// is traced with its sender, so that a log shows who answered a late joiner.
+void OnStart(int32_t from, play::DirectPlayMessage& message) {
+    Trace("start message from ", from);
     StartMessage start;
     if (!ReadStartMessage(message, start) || PartieEnCours || !ListsThisMachine(start)) {
         Trace("start message dropped");
@@ -158,7 +160,7 @@ void OnHit(int32_t from, play::DirectPlayMessage& message) {
 void DispatchApplication(int32_t from, int32_t type, const std::string& senderName, play::DirectPlayMessage& message) {
     switch (type) {
         case MSG_START:
-            return OnStart(message);
+            return OnStart(from, message);
         case MSG_STATE:
             return ReceiveState(from, message);
         case MSG_NEXT:

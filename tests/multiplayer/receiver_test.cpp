@@ -197,6 +197,7 @@ TEST_F(ReceiverTest, FirstStartMessageStartsTheGameAndLaterOnesChangeNothing) {
     const auto start = [&](int32_t host, const std::string& session, const std::string& map) {
         return Message(MSG_START, uint8_t{2}, bob, me, host, session, map);
     };
+    TraceLog log;
     peer.Send(bob, me, play::SendGuaranteed, start(bob, "Bob game (DOCKS)", "docks"));
     peer.Send(bob, me, play::SendGuaranteed, start(77, "Other (ENTREPOT)", "entrepot"));
     AwaitAndDrain(2);
@@ -209,6 +210,11 @@ TEST_F(ReceiverTest, FirstStartMessageStartsTheGameAndLaterOnesChangeNothing) {
     AwaitAndDrain(1);
     EXPECT_EQ(starts_.size(), 1u);
     EXPECT_EQ((Started{NbJoueurs, IdsJoueurs, HostPlayerId, SessionName, NomMap}), first);
+    // Each one names its sender, whatever host it names.
+    const std::string from = "start message from " + std::to_string(bob);
+    EXPECT_EQ(log.LinesStartingWith("start message"),
+              (std::vector<std::string>{from, "start message received 2 players, host " + std::to_string(bob), from,
+                                        "start message dropped", from, "start message dropped"}));
 }
 
 TEST_F(ReceiverTest, OneDrainReadsOnlyWhatWaitedWhenItBegan) {
