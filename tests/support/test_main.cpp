@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,10 +54,24 @@ std::filesystem::path UsePrivateUserFolders() {
     return root;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL library unloads its driver when its display closes, before the leak
+// check at exit runs; kept loaded, the driver's own leaks stay attributable to
+// it and are suppressed as such (lsan.supp). Any test may make a GL context,
+// offscreen ones too.
+void KeepTheGlDriverLoaded() {
+    if (!dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE))
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    KeepTheGlDriverLoaded();
+#endif
     const std::filesystem::path userFolders = UsePrivateUserFolders();
     // No test opens a real window or sound device unless it asks for one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
