@@ -13,7 +13,9 @@
 //    application and waits up to the time-out (0: 500 ms); flag 1 keeps only
 //    sessions that are not full. Open(data, 2) creates a session hosted here
 //    on the address's port; Open(item, 1) joins a found one and fails when
-//    it is full, refuses the password or is gone.
+//    it is full, refuses the password or is gone. A join waits up to 5 s; one
+//    that meets a member that has just stopped, which the host still names,
+//    tries once more, and may so take up to 10 s.
 //  - Players have 32-bit ids, positive, unique in the session and never
 //    reused, handed out by the host only; GetDPEnumPlayers lists them in
 //    join order, the same on every machine. One machine may create at most

@@ -119,7 +119,21 @@ std::unique_ptr<Session> Session::Create(wire::Description description, uint16_t
     return session;
 }
 
+// A member that the host still names but that does not answer has most
+// likely just stopped (the host misses a silent machine only after 3 s). By
+// the time the link to it has failed, the host has missed it too: one more
+// try gets in without it.
 std::unique_ptr<Session> Session::Join(const JoinTarget& target, uint16_t doorPort) {
+    bool memberSilent = false;
+    try {
+        return JoinOnce(target, doorPort, memberSilent);
+    } catch (const Failure&) {
+        if (!memberSilent) throw;
+    }
+    return JoinOnce(target, doorPort, memberSilent);
+}
+
+std::unique_ptr<Session> Session::JoinOnce(const JoinTarget& target, uint16_t doorPort, bool& memberSilent) {
     std::unique_ptr<Session> session(new Session(doorPort));
     Session& s = *session;
     s.target_ = target;
@@ -138,6 +152,7 @@ std::unique_ptr<Session> Session::Join(const JoinTarget& target, uint16_t doorPo
         s.changed_.wait_for(lock, JoinTimeout, [&] { return s.join_ != Progress::Waiting; });
         progress = s.join_;
         failure = s.joinFailure_;
+        memberSilent = s.memberSilent_;
     }
     if (progress == Progress::Done) return session;
     if (progress == Progress::Waiting) throw Failure(error::Timeout, "the session did not answer");
@@ -261,6 +276,7 @@ void Session::Handle(const ENetEvent& event) {
             const Link link = it->second;
             links_.erase(it);
             if (link.role == Role::Member) MachineGone(link.number);
+            memberSilent_ |= link.role == Role::HelloTarget;
             if (link.role == Role::JoinTarget || link.role == Role::HelloTarget)
                 FinishJoin(Progress::Failed, error::NoSessions);
             break;

@@ -117,7 +117,8 @@ public:
 
     // Creates a session hosted here; fails when the door port is taken.
     static std::unique_ptr<Session> Create(wire::Description description, uint16_t doorPort);
-    // Joins the session behind `target`; fails when it is full, refuses or is gone.
+    // Joins the session behind `target`; fails when it is full, refuses or is
+    // gone. A member that does not answer costs one more try.
     static std::unique_ptr<Session> Join(const JoinTarget& target, uint16_t doorPort);
 
     // Leaves the session: every other machine destroys this machine's players.
@@ -190,6 +191,7 @@ private:
     enum class Progress { Waiting, Done, Failed };
 
     explicit Session(uint16_t doorPort);
+    static std::unique_ptr<Session> JoinOnce(const JoinTarget& target, uint16_t doorPort, bool& memberSilent);
     void Start();
     void Run();
     void Leave();
@@ -294,6 +296,7 @@ private:
 
     Progress join_ = Progress::Waiting;
     int32_t joinFailure_ = 0;
+    bool memberSilent_ = false;  // a member named by the host did not take this joiner's link
     size_t awaitingHellos_ = 0;
 
     uint32_t nextTag_ = 1;

@@ -126,6 +126,20 @@ TEST_F(ProcessTest, OnlyIdsTheHostGaveAreTakenAndIdsStayUniqueAfterTheHostIsKill
     EXPECT_TRUE(WaitFor([&] { return b.PlayerIds() == members; }));
 }
 
+// The host still names a member killed a moment ago; the joiner that cannot
+// reach it gets in once the host has missed it too.
+TEST_F(ProcessTest, APlayerJoiningRightAfterAMemberIsKilledGetsIn) {
+    Machine a;
+    a.Host("alice");
+    JoiningPeer member("jon");
+    ASSERT_TRUE(WaitFor([&] { return a.PlayerIds().size() == 2; }));
+    member.Kill();
+    Machine c;
+    c.Join("carol");
+    EXPECT_EQ(c.PlayerIds(), (std::vector<int32_t>{a.id, c.id}));
+    EXPECT_TRUE(WaitFor([&] { return a.PlayerIds() == std::vector<int32_t>{a.id, c.id}; }));
+}
+
 TEST_F(ProcessTest, MachineThatStopsAnsweringIsDestroyedEverywhere) {
     Machine a;
     a.Host("alice");
