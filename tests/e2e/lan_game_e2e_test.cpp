@@ -10,6 +10,8 @@
 
 #include "e2e/lobby_player.h"
 
+#include "core/text.h"
+#include "e2e/launcher_steps.h"
 #include "launcher/settings.h"
 #include "platform/os/executable.h"
 #include "platform/ui/message_box.h"
@@ -22,10 +24,12 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,28 +44,50 @@ constexpr int kPlayMilliseconds = 5000;
 // How long the others may take to see that a machine is gone.
 constexpr int kDropMilliseconds = 30000;
 constexpr int kSettleMilliseconds = 2000;
+// While a game starts, a look for a box comes every this many polls: each
+// look asks the display for every window.
+constexpr int kPollsPerBoxLook = 10;
 // How long the shooter may fire before its kill is counted.
 constexpr int kShootMilliseconds = 30000;
 // The fire key of the game's default controls.
 const QString kFire = "p";
 
-// The map every game here is played on: the sample map's meshes under a
-// team-game name that lists first. Its start points, in the level's units:
-// 0 and 1 where the dead start again, 2 the GIGN's first, 3 the terrorists'
-// first. Each side starts on its own point, the terrorists 8 behind the GIGN
-// on a line of open ground, everyone facing along it: a terrorist's first
-// shot, which drops as the aim looks down from the head, meets the GIGN's
-// body, and there is room to walk a long way ahead of the GIGN and behind
-// the terrorists.
+// The map every game here is played on unless a test picks another level:
+// the sample map's meshes under a team-game name that lists first. Its start
+// points, in the level's units: 0 and 1 where the dead start again, 2 the
+// GIGN's first, 3 the terrorists' first. Each side starts on its own point,
+// the terrorists 8 behind the GIGN on a line of open ground, everyone facing
+// along it: a terrorist's first shot, which drops as the aim looks down from
+// the head, meets the GIGN's body, and there is room to walk a long way ahead
+// of the GIGN and behind the terrorists.
 constexpr char kMap[] = "alley_snipper";
-const std::string kGameRow = "Quellmar game (ALLEY_SNIPPER)";
 constexpr char kMapText[] = "dusk\n0:80:0\n-10:3:60\n30:3:60\n10:3:-20\n10:3:-28\n8\n";
+// A level built into the program, which the create window lists after the
+// map folder's maps.
+constexpr char kBuiltInLevel[] = "entrepot";
+// What a machine's log says of each start message it reads, followed by the
+// sender's session id.
+const std::string kStartMessageFrom = "start message from ";
 
 void WriteTeamMap(const fs::path& folder) {
     for (const char* part : {".sol", ".mur", ".pla", ".lad"})
         fs::copy_file(folder / (std::string("docks") + part), folder / (kMap + std::string(part)));
     std::ofstream(folder / (kMap + std::string(".map")), std::ios::binary) << kMapText;
 }
+
+// The session list's and the logs' name of a game on the level.
+std::string GameRow(const std::string& level) { return "Quellmar game (" + UCase(level) + ")"; }
+
+// Where the create window lists a built-in level: below the map folder's
+// maps, "entrepot" first.
+int BuiltInRow(const fs::path& mapFolder, const std::string& level) {
+    int maps = 0;
+    for (const auto& file : fs::directory_iterator(mapFolder)) maps += file.path().extension() == ".map";
+    return maps + (level == kBuiltInLevel ? 0 : 1);
+}
+
+// How the host leaves its waiting room: by CANCEL, or killed.
+enum class Leaving { Cancel, Killed };
 
 class LanGame : public testing::Test {
 protected:
@@ -84,15 +110,19 @@ protected:
         return player;
     }
 
-    // The player creates a game of `maximum` players on the sample map, and
+    // The player creates a game of `maximum` players on the level, and
     // waits in its room.
-    void CreateGame(Player& host, int maximum) {
+    void CreateGame(Player& host, int maximum, const std::string& level = kMap) {
+        level_ = level;
         ASSERT_TRUE(host.ClickTo(places_.newGame, kCreateGame)) << host.Name();
+        if (level != kMap)
+            launcher_steps::ChooseRow(host.Copy(), host.Window(), places_.map,
+                                      BuiltInRow(host.Copy().Game() / "map", level));
         host.Click(places_.maximum);
         host.Key("ctrl+a");
         host.Type(QString::number(maximum));
         ASSERT_TRUE(host.ClickTo(places_.create, kWaitingRoom)) << host.Name();
-        host.WaitForTrace("session created " + kGameRow + " max " + std::to_string(maximum));
+        host.WaitForTrace("session created " + GameRow(level_) + " max " + std::to_string(maximum));
     }
 
     // The player refreshes its list until the game shows with `players` in
@@ -100,10 +130,10 @@ protected:
     // into it at once.
     void JoinGame(Player& joiner, int players, int maximum) {
         ListAndJoin(joiner, players, maximum);
-        ASSERT_TRUE(joiner.ToWindow(kWaitingRoom)) << joiner.Name();
+        ASSERT_TRUE(joiner.ToWindow(kWaitingRoom)) << joiner.Name() << joiner.Steps();
     }
     void ListAndJoin(Player& joiner, int players, int maximum) {
-        const std::string row = kGameRow + " (" + std::to_string(players) + "/" + std::to_string(maximum) + ")";
+        const std::string row = GameRow(level_) + " (" + std::to_string(players) + "/" + std::to_string(maximum) + ")";
         QElapsedTimer waited;
         waited.start();
         while (joiner.TracedStartingWith("sessions listed 1: " + row).empty() &&
@@ -111,10 +141,22 @@ protected:
             joiner.Click(places_.refresh);
             QThread::msleep(kPollMilliseconds * 10);
         }
-        ASSERT_FALSE(joiner.TracedStartingWith("sessions listed 1: " + row).empty()) << joiner.Name();
+        ASSERT_FALSE(joiner.TracedStartingWith("sessions listed 1: " + row).empty()) << joiner.Steps();
         // A running game's first frame may come before the test looks.
         joiner.ClickIntoTheGame(places_.join);
         joiner.WaitForTrace("session joined " + row);
+    }
+
+    // The first player creates a game of `maximum` players on the level, the
+    // others join it in turn, and every room counts them all.
+    void Meet(const Players& players, int maximum, const std::string& level = kMap) {
+        ASSERT_TRUE(players.front()->ToTheList());
+        CreateGame(*players.front(), maximum, level);
+        for (size_t i = 1; i < players.size(); ++i) {
+            ASSERT_TRUE(players[i]->ToTheList()) << players[i]->Name();
+            JoinGame(*players[i], int(i), maximum);
+        }
+        ExpectRooms(players, std::to_string(players.size()) + " of " + std::to_string(maximum) + " players ready...");
     }
 
     // Every room lists every player.
@@ -131,7 +173,9 @@ protected:
     }
 
     // The host presses START: every player's game shows its first frame;
-    // the time from the press to each one's is kept for the report.
+    // the time from the press to each one's is kept for the report. A
+    // player whose program shows a box instead is not waited for: its box
+    // is kept as "<test>-<player>-box".
     void Start(const Players& players) {
         QElapsedTimer sinceStart;
         sinceStart.start();
@@ -141,18 +185,32 @@ protected:
         host.ClickIntoTheGame(places_.start);
         host.WaitForTrace("start message sent " + std::to_string(players.size()) + " players");
         std::set<Player*> waiting(players.begin(), players.end());
-        while (!waiting.empty() && sinceStart.elapsed() < kGameMilliseconds) {
+        std::string failed;
+        for (int poll = 1; !waiting.empty() && sinceStart.elapsed() < kGameMilliseconds; ++poll) {
             for (auto player = waiting.begin(); player != waiting.end();) {
-                if ((*player)->TracedStartingWith("first frame shown").empty()) {
+                if (!(*player)->TracedStartingWith("first frame shown").empty()) {
+                    firstFrame_.push_back((*player)->Name() + " " + std::to_string(sinceStart.elapsed()) + " ms");
+                } else if (poll % kPollsPerBoxLook != 0 || !ShowsABox(**player)) {
                     ++player;
                     continue;
+                } else {
+                    failed += "\n" + (*player)->Name() + " shows a box" + (*player)->Steps();
                 }
-                firstFrame_.push_back((*player)->Name() + " " + std::to_string(sinceStart.elapsed()) + " ms");
                 player = waiting.erase(player);
             }
             QThread::msleep(kPollMilliseconds);
         }
-        for (Player* player : waiting) ADD_FAILURE() << player->Name() << " shows no game";
+        for (Player* player : waiting) failed += "\n" + player->Name() + " shows no game" + player->Steps();
+        ASSERT_TRUE(failed.empty()) << failed;
+    }
+
+    static bool ShowsABox(Player& player) {
+        const ShownWindow box = player.Copy().WaitForTitle(kMessageBox, 0);
+        if (!box.Found()) return false;
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        KeepGrab(player.Copy().Grab(box), test + "-" + player.Name() + "-box");
+        return true;
     }
 
     // Each copy's last frame rate after a few seconds of play, and the
@@ -174,7 +232,104 @@ protected:
         firstFrame_.clear();
     }
 
+    // The host leaves its waiting room, and its program ends.
+    void LeaveTheRoom(Player& host, Leaving how) {
+        if (how == Leaving::Cancel) {
+            host.Click(places_.leave);
+            host.WaitForTrace("waiting room left");
+        } else {
+            host.Copy().Program().kill();
+        }
+        ASSERT_TRUE(host.Copy().WaitForEnd()) << host.Name();
+    }
+
+    // The host's program dies without a word in the game; the time each of
+    // the others takes to see it leave is kept for the report.
+    void KillTheHost(Player& host, const Players& left) {
+        QElapsedTimer sinceKill;
+        sinceKill.start();
+        host.Copy().Program().kill();
+        ASSERT_TRUE(host.Copy().WaitForEnd());
+        std::string dropped;
+        for (Player* player : left) {
+            player->WaitForTrace("player left " + host.Name(), kDropMilliseconds);
+            dropped += " " + player->Name() + " " + std::to_string(sinceKill.elapsed()) + " ms";
+        }
+        RecordProperty("host_dropped_after", dropped);
+        std::printf("host dropped after:%s\n", dropped.c_str());
+    }
+
+    // Once the host is gone, exactly one of the players left becomes host,
+    // once, and every other one takes its id and no other; the new host, or
+    // none.
+    static Player* NewHostAmong(const Players& left) {
+        const auto hosts = [&] {
+            Players found;
+            for (Player* player : left)
+                if (!player->TracedStartingWith("host now").empty()) found.push_back(player);
+            return found;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (hosts().empty() && waited.elapsed() < kDropMilliseconds) QThread::msleep(kPollMilliseconds);
+        // A second host would not be far behind the first.
+        QThread::msleep(kSettleMilliseconds);
+        std::string logs;
+        for (Player* player : left) logs += player->Steps();
+        const Players found = hosts();
+        if (found.size() != 1) {
+            ADD_FAILURE() << found.size() << " new hosts" << logs;
+            return nullptr;
+        }
+        Player& host = *found.front();
+        EXPECT_EQ(host.TracedStartingWith("host now").size(), 1u) << logs;
+        const std::string told = "host id received " + std::to_string(host.SessionId());
+        for (Player* player : left) {
+            if (player == &host) continue;
+            player->WaitForTrace(told, kDropMilliseconds);
+            EXPECT_EQ(player->TracedStartingWith("host id received "), std::vector<std::string>{told}) << logs;
+        }
+        return &host;
+    }
+
+    // The player joins the running game of `inGame`: each of them makes its
+    // player and answers it with a start message, it starts once, and each
+    // one of them shows each other one.
+    void JoinLate(Player& late, const Players& inGame, int maximum) {
+        ASSERT_TRUE(late.ToTheList()) << late.Name();
+        ListAndJoin(late, int(inGame.size()), maximum);
+        const std::string answered = "late joiner answered " + std::to_string(late.SessionId());
+        for (Player* player : inGame) {
+            player->WaitForTrace("late joiner made " + late.Name());
+            player->WaitForTrace(answered);
+        }
+        late.WaitForTrace("first frame shown", kGameMilliseconds);
+        QThread::msleep(kSettleMilliseconds);
+        EXPECT_EQ(late.TracedStartingWith("first frame shown").size(), 1u) << late.Steps();
+        ASSERT_TRUE(late.ToTheGame());
+        Players everyone = inGame;
+        everyone.push_back(&late);
+        ExpectEachSeesTheOthers(everyone);
+    }
+
+    // The late joiner read one start message from each machine of the game.
+    static void ExpectStartedByEach(const Player& late, const Players& senders) {
+        for (Player* sender : senders) {
+            const std::string from = kStartMessageFrom + std::to_string(sender->SessionId());
+            late.WaitForTrace(from);
+            EXPECT_EQ(late.CountTraced(from), 1u) << sender->Name() << late.Steps();
+        }
+    }
+
+    // Each joiner took the game's level from the game's name as it joined.
+    static void ExpectLevelLearned(const Players& joiners, const std::string& level) {
+        for (Player* joiner : joiners)
+            EXPECT_EQ(joiner->CountTraced("session names learned " + GameRow(level) + " map " + level), 1u)
+                << joiner->Steps();
+    }
+
     uint16_t port_ = FreeUdpPort();
+    std::string level_ = kMap;
     std::vector<std::string> firstFrame_;
     Places places_;
     std::vector<std::unique_ptr<Player>> players_;
@@ -229,38 +384,11 @@ TEST_F(LanGame, AKilledHostLeavesTheGameToTheOthersAndALateJoinerGetsIn) {
     Player& b = Add("Bo", 1);
     Player& c = Add("Cy", 0);
     Player& d = Add("Di", 1);
-    ASSERT_TRUE(a.ToTheList());
-    CreateGame(a, 4);
-    int joined = 1;
-    for (Player* player : {&b, &c}) {
-        ASSERT_TRUE(player->ToTheList());
-        JoinGame(*player, joined++, 4);
-    }
+    Meet({&a, &b, &c}, 4);
     ExpectRooms({&a, &b, &c}, "3 of 4 players ready...: Ana (TERRORIST) | Bo (GIGN) | Cy (TERRORIST)");
     Start({&a, &b, &c});
-
-    QElapsedTimer sinceKill;
-    sinceKill.start();
-    a.Copy().Program().kill();
-    ASSERT_TRUE(a.Copy().WaitForEnd());
-    std::string dropped;
-    for (Player* player : {&b, &c}) {
-        player->WaitForTrace("player left Ana", kDropMilliseconds);
-        dropped += " " + player->Name() + " " + std::to_string(sinceKill.elapsed()) + " ms";
-    }
-    RecordProperty("host_dropped_after", dropped);
-    std::printf("host dropped after:%s\n", dropped.c_str());
-    // The host role moves once, and the other is told.
-    QElapsedTimer waited;
-    waited.start();
-    const auto hosts = [&] {
-        return b.TracedStartingWith("host now").size() + c.TracedStartingWith("host now").size();
-    };
-    while (hosts() == 0 && waited.elapsed() < kDropMilliseconds) QThread::msleep(kPollMilliseconds);
-    QThread::msleep(kSettleMilliseconds);
-    ASSERT_EQ(hosts(), 1u);
-    Player& other = b.TracedStartingWith("host now").empty() ? b : c;
-    other.WaitForTrace("host id received ");
+    KillTheHost(a, {&b, &c});
+    ASSERT_TRUE(NewHostAmong({&b, &c}));
 
     // A player's body stops the walk of another that stands in it or walks
     // into it, and players of a side all start on their side's point, so
@@ -272,23 +400,90 @@ TEST_F(LanGame, AKilledHostLeavesTheGameToTheOthersAndALateJoinerGetsIn) {
 
     // The running game is listed with its two players; the late joiner is
     // answered by each of them and starts once.
-    ASSERT_TRUE(d.ToTheList());
-    ListAndJoin(d, 2, 4);
-    for (Player* player : {&b, &c}) player->WaitForTrace("late joiner made Di");
-    for (Player* player : {&b, &c}) player->WaitForTrace("late joiner answered ");
-    d.WaitForTrace("first frame shown", kGameMilliseconds);
-    QThread::msleep(kSettleMilliseconds);
-    EXPECT_EQ(d.TracedStartingWith("first frame shown").size(), 1u);
+    JoinLate(d, {&b, &c}, 4);
     ReportFrameRates({&b, &c, &d});
 
     // Each of them walks as the two others see it; Di, between the two,
     // backs away from Bo.
-    ASSERT_TRUE(d.ToTheGame());
-    ExpectEachSeesTheOthers({&b, &c, &d});
     ExpectSeenWalking(b, {&c, &d});
     ExpectSeenWalking(c, {&b, &d}, kBackward);
     ExpectSeenWalking(d, {&b, &c}, kBackward);
 }
+
+// Of four, the host dies in the game: one of the three left hosts, and a
+// fifth player is started by all three.
+TEST_F(LanGame, AHostKilledInAGameOfFourLeavesOneHostAndAFifthPlayerGetsIn) {
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Player& c = Add("Cy", 0);
+    Player& d = Add("Di", 1);
+    Player& e = Add("Ed", 0);
+    Meet({&a, &b, &c, &d}, 4);
+    ASSERT_NO_FATAL_FAILURE(Start({&a, &b, &c, &d}));
+    KillTheHost(a, {&b, &c, &d});
+    ASSERT_TRUE(NewHostAmong({&b, &c, &d}));
+    JoinLate(e, {&b, &c, &d}, 4);
+    ExpectStartedByEach(e, {&b, &c, &d});
+}
+
+// A player who joins a running game is started once, whichever of the
+// machines' start messages comes first, and reads one from each of them:
+// the host's too, which it may be sent before the joiner has its id.
+TEST_F(LanGame, ALateJoinerIsStartedOnceAndHearsFromEachMachineOfTheGame) {
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Player& c = Add("Cy", 0);
+    Player& d = Add("Di", 1);
+    Meet({&a, &b, &c}, 4);
+    ASSERT_NO_FATAL_FAILURE(Start({&a, &b, &c}));
+    JoinLate(d, {&a, &b, &c}, 4);
+    ExpectStartedByEach(d, {&a, &b, &c});
+}
+
+struct RoomLeft {
+    Leaving how;
+    const char* level;
+    const char* name;
+};
+
+void PrintTo(const RoomLeft& left, std::ostream* out) { *out << left.name; }
+
+class AHostLeavingItsRoom : public LanGame, public testing::WithParamInterface<RoomLeft> {};
+
+// The host leaves before the game: one of the two others becomes host, is
+// told so in a box, and its START begins the game's level on both machines.
+TEST_P(AHostLeavingItsRoom, LeavesOneOtherToHostAndStartTheSameLevelForBoth) {
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Player& c = Add("Cy", 0);
+    Meet({&a, &b, &c}, 4, GetParam().level);
+    LeaveTheRoom(a, GetParam().how);
+    Player* host = NewHostAmong({&b, &c});
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(host->AnswerTheBox()) << host->Steps();
+    Player& other = host == &b ? c : b;
+    ASSERT_NO_FATAL_FAILURE(Start({host, &other}));
+    // The other started from the new host's start message, which carries the
+    // level the new host learned.
+    ExpectLevelLearned({&b, &c}, GetParam().level);
+    const std::string hostId = std::to_string(host->SessionId());
+    EXPECT_EQ(other.CountTraced("start message received 2 players, host " + hostId), 1u) << other.Steps();
+    // The map folder's level starts each side on a point of its own, and
+    // each walks away from the other: the GIGN ahead, the terrorist back.
+    // The built-in level draws each player's point at random: two players
+    // drawn onto one point stand in each other's way, so there each is only
+    // shown.
+    if (GetParam().level != kMap) return ExpectEachSeesTheOthers({&b, &c});
+    ExpectSeenWalking(b, {&c});
+    ExpectSeenWalking(c, {&b}, kBackward);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanGame, AHostLeavingItsRoom,
+                         testing::Values(RoomLeft{Leaving::Cancel, kMap, "ByCancelOnTheMapFolderLevel"},
+                                         RoomLeft{Leaving::Killed, kMap, "KilledOnTheMapFolderLevel"},
+                                         RoomLeft{Leaving::Cancel, kBuiltInLevel, "ByCancelOnABuiltInLevel"},
+                                         RoomLeft{Leaving::Killed, kBuiltInLevel, "KilledOnABuiltInLevel"}),
+                         [](const testing::TestParamInfo<RoomLeft>& info) { return std::string(info.param.name); });
 
 // A game of eight is full: its eight copies play, and a ninth finds nothing
 // to join.

@@ -34,6 +34,9 @@ constexpr char kSmallMode[] = "0";
 constexpr int kKeyPollMilliseconds = 10;
 // A list's first row lies this far below the list's top.
 constexpr int kFirstRow = 10;
+// A drop-down box with an edit field opens its list from the button at its
+// right end, this far in; a click in the field only puts the caret there.
+constexpr int kDropButton = 6;
 // How long a player may walk before the others see it move, and how far
 // across the ground counts as moved (the point it was shown at drifts by
 // less while it stands).
@@ -45,6 +48,11 @@ constexpr double kMoved = 2;
 QPoint FirstRowOf(ui::Control& list) {
     QWidget* widget = list.hWnd();
     return widget->mapTo(widget->window(), QPoint(widget->width() / 2, kFirstRow));
+}
+
+QPoint DropButtonOf(ui::Control& box) {
+    QWidget* widget = box.hWnd();
+    return widget->mapTo(widget->window(), QPoint(widget->width() - kDropButton, widget->height() / 2));
 }
 
 Places FindPlaces() {
@@ -59,10 +67,12 @@ Places FindPlaces() {
     CreateGameWindow().Load();
     places.create = ui_events::MiddleOf(CreateGameWindow().cmdCreate);
     places.maximum = ui_events::MiddleOf(CreateGameWindow().cmbnb);
+    places.map = DropButtonOf(CreateGameWindow().Combo1);
     places.comment = ui_events::MiddleOf(CreateGameWindow().TxtComment);
     CreateGameWindow().Unload();
     WaitingWindow().Load();
     places.start = ui_events::MiddleOf(WaitingWindow().cmdStart);
+    places.leave = ui_events::MiddleOf(WaitingWindow().cmdCancel);
     places.line = ui_events::MiddleOf(WaitingWindow().mess);
     WaitingWindow().Unload();
     return places;
@@ -147,6 +157,16 @@ bool Player::ToTheGame() {
     return window_.Found();
 }
 
+bool Player::AnswerTheBox(int milliseconds) {
+    const ShownWindow box = copy_.WaitForTitle(kMessageBox, milliseconds);
+    if (!box.Found()) return false;
+    copy_.Key(box, "Return");
+    QElapsedTimer waited;
+    waited.start();
+    while (copy_.Shown(box) && waited.elapsed() < kLobbyMilliseconds) QThread::msleep(kPollMilliseconds);
+    return !copy_.Shown(box);
+}
+
 std::vector<std::string> Player::Traced() const {
     std::vector<std::string> lines;
     std::ifstream log(Log());
@@ -159,6 +179,27 @@ std::vector<std::string> Player::TracedStartingWith(const std::string& prefix) c
     for (const std::string& line : Traced())
         if (line.rfind(prefix, 0) == 0) found.push_back(line);
     return found;
+}
+
+size_t Player::CountTraced(const std::string& line) const {
+    const std::vector<std::string> found = TracedStartingWith(line);
+    return size_t(std::count_if(found.begin(), found.end(), [&](const std::string& traced) {
+        return traced.size() == line.size() || std::string_view(" :,").find(traced[line.size()]) != std::string::npos;
+    }));
+}
+
+std::string Player::Steps() const {
+    std::string steps = "\n" + name_ + "'s log:";
+    for (const std::string& line : Traced())
+        if (!line.starts_with("player shown ") && !line.starts_with("frame rate ")) steps += "\n  " + line;
+    return steps;
+}
+
+int32_t Player::SessionId() const {
+    for (const std::string& line : Traced())
+        if (line.starts_with("session created ") || line.starts_with("session joined "))
+            return std::stoi(line.substr(line.rfind(" as ") + 4));
+    return 0;
 }
 
 std::string Player::WaitForTrace(const std::string& prefix, int milliseconds) const {

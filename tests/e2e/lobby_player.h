@@ -29,6 +29,8 @@ namespace lobby {
 
 inline const QString kCreateGame = "Create Game";
 inline const QString kWaitingRoom = "Waiting for Host to Start Game";
+// A message box without a title of its own shows the program's name.
+inline const QString kMessageBox = "Quellmar";
 inline constexpr int kLobbyMilliseconds = 20000;
 inline constexpr int kGameMilliseconds = 60000;
 inline constexpr int kPollMilliseconds = 100;
@@ -45,7 +47,7 @@ inline const QString kBackward = "Down";
 // Where the user clicks in the lobby windows, in pixels of each window: read
 // from this process's windows.
 struct Places {
-    QPoint refresh, join, newGame, create, maximum, start, line;
+    QPoint refresh, join, newGame, create, maximum, map, start, leave, line;
     // The web list's first row, REFRESH SERVER, and the create window's
     // comment box.
     QPoint server, refreshServer, comment;
@@ -53,6 +55,8 @@ struct Places {
 Places FindPlaces();
 // The middle of a list's first row, in pixels of its window.
 QPoint FirstRowOf(ui::Control& list);
+// Where a drop-down box with an edit field opens its list.
+QPoint DropButtonOf(ui::Control& box);
 
 // The share of the picture's pixels that differ from its first pixel: a
 // blank window has none.
@@ -111,9 +115,23 @@ public:
     // top left at its design size.
     bool ToTheGame();
 
+    // The box the program shows over its windows, answered with Return;
+    // false when none comes in time or it stays.
+    bool AnswerTheBox(int milliseconds = kLobbyMilliseconds);
+
     // The log's lines so far, without their times.
     std::vector<std::string> Traced() const;
     std::vector<std::string> TracedStartingWith(const std::string& prefix) const;
+    // How many lines are `line`, or `line` and more after a space, a colon
+    // or a comma: "late joiner answered 3" is not one of "... 31".
+    size_t CountTraced(const std::string& line) const;
+    // The lobby's and the game's steps as the log has them, one a line,
+    // without the positions and frame rates of every frame: for a failure's
+    // message.
+    std::string Steps() const;
+    // The session's id of this copy's player, as the log gives it when the
+    // copy created or joined the session; 0 before.
+    int32_t SessionId() const;
     // Waits for a line that starts with `prefix` and returns it; "" when
     // none comes in time.
     std::string WaitForTrace(const std::string& prefix, int milliseconds = kLobbyMilliseconds) const;

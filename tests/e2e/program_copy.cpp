@@ -150,12 +150,13 @@ QString ProgramCopy::Xdotool(const QStringList& arguments) {
 ShownWindow ProgramCopy::WaitForWindow(const std::function<bool(const ShownWindow&)>& wanted, int milliseconds) {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < milliseconds && program_.state() == QProcess::Running) {
+    while (program_.state() == QProcess::Running) {
         const QString ids = Xdotool({"search", "--onlyvisible", "--pid", QString::number(program_.processId())});
         for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
             const ShownWindow window = Describe(id);
             if (wanted(window)) return window;
         }
+        if (waited.elapsed() >= milliseconds) break;
         QThread::msleep(kPollMilliseconds);
     }
     return {};

@@ -59,7 +59,8 @@ public:
     QProcess& Program() { return program_; }
 
     // Waits for a visible window of the program that `wanted` accepts; none
-    // when the time runs out or the program ends.
+    // when the time runs out or the program ends. It looks at least once, so
+    // no time is a look at what is shown now.
     ShownWindow WaitForWindow(const std::function<bool(const ShownWindow&)>& wanted, int milliseconds = 30000);
     ShownWindow WaitForTitle(const QString& title, int milliseconds = 30000);
     QString Title(const ShownWindow& window);
