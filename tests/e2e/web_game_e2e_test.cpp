@@ -102,7 +102,7 @@ protected:
     ShownWindow BoxOver(Player& player, const ShownWindow& under) {
         return player.Copy().WaitForWindow(
             [&](const ShownWindow& w) {
-                return w.id != under.id && w.size != statusSize_ && player.Copy().Title(w) == "Quellmar";
+                return w.id != under.id && w.size != statusSize_ && player.Copy().Title(w) == kMessageBox;
             },
             kLobbyMilliseconds);
     }
