@@ -8,6 +8,7 @@
 #include "core/map_level.h"
 #include "core/object_ref.h"
 #include "core/paths.h"
+#include "core/trace.h"
 #include "core/video.h"
 #include "platform/failure.h"
 #include "platform/input/direct_input.h"
@@ -234,6 +235,7 @@ void InitJeu() {
         Form1& window = GameWindow();
         BuildScene(window);
         BuildLevel();
+        Trace("level loaded ", NomMap);
         FinishStart(window);
         BoucleJeu();
     });

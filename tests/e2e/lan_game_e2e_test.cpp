@@ -86,8 +86,12 @@ int BuiltInRow(const fs::path& mapFolder, const std::string& level) {
     return maps + (level == kBuiltInLevel ? 0 : 1);
 }
 
-// How the host leaves its waiting room: by CANCEL, or killed.
-enum class Leaving { Cancel, Killed };
+// How the host leaves: cleanly (CANCEL in its waiting room, Esc in the
+// game), or killed.
+enum class Leaving { Cleanly, Killed };
+
+std::string LeavingName(Leaving how) { return how == Leaving::Cleanly ? "Cleanly" : "Killed"; }
+void PrintTo(Leaving how, std::ostream* out) { *out << LeavingName(how); }
 
 class LanGame : public testing::Test {
 protected:
@@ -234,7 +238,7 @@ protected:
 
     // The host leaves its waiting room, and its program ends.
     void LeaveTheRoom(Player& host, Leaving how) {
-        if (how == Leaving::Cancel) {
+        if (how == Leaving::Cleanly) {
             host.Click(places_.leave);
             host.WaitForTrace("waiting room left");
         } else {
@@ -243,13 +247,18 @@ protected:
         ASSERT_TRUE(host.Copy().WaitForEnd()) << host.Name();
     }
 
-    // The host's program dies without a word in the game; the time each of
-    // the others takes to see it leave is kept for the report.
-    void KillTheHost(Player& host, const Players& left) {
+    // The host's program ends in the game, by Esc or killed without a word;
+    // the time each of the others takes to see it leave is kept for the
+    // report.
+    void HostLeavesTheGame(Player& host, const Players& left, Leaving how = Leaving::Killed) {
         QElapsedTimer sinceKill;
         sinceKill.start();
-        host.Copy().Program().kill();
-        ASSERT_TRUE(host.Copy().WaitForEnd());
+        if (how == Leaving::Cleanly) {
+            ASSERT_TRUE(host.Quit()) << host.Steps();
+        } else {
+            host.Copy().Program().kill();
+            ASSERT_TRUE(host.Copy().WaitForEnd());
+        }
         std::string dropped;
         for (Player* player : left) {
             player->WaitForTrace("player left " + host.Name(), kDropMilliseconds);
@@ -387,7 +396,7 @@ TEST_F(LanGame, AKilledHostLeavesTheGameToTheOthersAndALateJoinerGetsIn) {
     Meet({&a, &b, &c}, 4);
     ExpectRooms({&a, &b, &c}, "3 of 4 players ready...: Ana (TERRORIST) | Bo (GIGN) | Cy (TERRORIST)");
     Start({&a, &b, &c});
-    KillTheHost(a, {&b, &c});
+    HostLeavesTheGame(a, {&b, &c});
     ASSERT_TRUE(NewHostAmong({&b, &c}));
 
     // A player's body stops the walk of another that stands in it or walks
@@ -410,9 +419,11 @@ TEST_F(LanGame, AKilledHostLeavesTheGameToTheOthersAndALateJoinerGetsIn) {
     ExpectSeenWalking(d, {&b, &c}, kBackward);
 }
 
-// Of four, the host dies in the game: one of the three left hosts, and a
+class AHostLeavingAGameOfFour : public LanGame, public testing::WithParamInterface<Leaving> {};
+
+// Of four, the host leaves the game: one of the three left hosts, and a
 // fifth player is started by all three.
-TEST_F(LanGame, AHostKilledInAGameOfFourLeavesOneHostAndAFifthPlayerGetsIn) {
+TEST_P(AHostLeavingAGameOfFour, LeavesOneHostAndAFifthPlayerGetsIn) {
     Player& a = Add("Ana", 0);
     Player& b = Add("Bo", 1);
     Player& c = Add("Cy", 0);
@@ -420,11 +431,14 @@ TEST_F(LanGame, AHostKilledInAGameOfFourLeavesOneHostAndAFifthPlayerGetsIn) {
     Player& e = Add("Ed", 0);
     Meet({&a, &b, &c, &d}, 4);
     ASSERT_NO_FATAL_FAILURE(Start({&a, &b, &c, &d}));
-    KillTheHost(a, {&b, &c, &d});
+    HostLeavesTheGame(a, {&b, &c, &d}, GetParam());
     ASSERT_TRUE(NewHostAmong({&b, &c, &d}));
     JoinLate(e, {&b, &c, &d}, 4);
     ExpectStartedByEach(e, {&b, &c, &d});
 }
+
+INSTANTIATE_TEST_SUITE_P(LanGame, AHostLeavingAGameOfFour, testing::Values(Leaving::Cleanly, Leaving::Killed),
+                         [](const testing::TestParamInfo<Leaving>& info) { return LeavingName(info.param); });
 
 // A player who joins a running game is started once, whichever of the
 // machines' start messages comes first, and reads one from each of them:
@@ -464,8 +478,10 @@ TEST_P(AHostLeavingItsRoom, LeavesOneOtherToHostAndStartTheSameLevelForBoth) {
     Player& other = host == &b ? c : b;
     ASSERT_NO_FATAL_FAILURE(Start({host, &other}));
     // The other started from the new host's start message, which carries the
-    // level the new host learned.
+    // level the new host learned, and both loaded that level.
     ExpectLevelLearned({&b, &c}, GetParam().level);
+    for (Player* player : {&b, &c})
+        EXPECT_EQ(player->CountTraced(std::string("level loaded ") + GetParam().level), 1u) << player->Steps();
     const std::string hostId = std::to_string(host->SessionId());
     EXPECT_EQ(other.CountTraced("start message received 2 players, host " + hostId), 1u) << other.Steps();
     // The map folder's level starts each side on a point of its own, and
@@ -479,9 +495,9 @@ TEST_P(AHostLeavingItsRoom, LeavesOneOtherToHostAndStartTheSameLevelForBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanGame, AHostLeavingItsRoom,
-                         testing::Values(RoomLeft{Leaving::Cancel, kMap, "ByCancelOnTheMapFolderLevel"},
+                         testing::Values(RoomLeft{Leaving::Cleanly, kMap, "ByCancelOnTheMapFolderLevel"},
                                          RoomLeft{Leaving::Killed, kMap, "KilledOnTheMapFolderLevel"},
-                                         RoomLeft{Leaving::Cancel, kBuiltInLevel, "ByCancelOnABuiltInLevel"},
+                                         RoomLeft{Leaving::Cleanly, kBuiltInLevel, "ByCancelOnABuiltInLevel"},
                                          RoomLeft{Leaving::Killed, kBuiltInLevel, "KilledOnABuiltInLevel"}),
                          [](const testing::TestParamInfo<RoomLeft>& info) { return std::string(info.param.name); });
 
