@@ -145,7 +145,7 @@ protected:
         return Copy().WaitForWindow(
             [&](const ShownWindow& w) {
                 return w.id != launcher.id && w.id != before.id && w.size != statusSize_ &&
-                       Copy().Title(w) == "Quellmar";
+                       Copy().Title(w) == kMessageBox;
             },
             kLobbyMilliseconds);
     }

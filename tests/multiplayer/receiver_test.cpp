@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "player/player_fixture.h"
 #include "sample_state.h"
+#include "start_messages.h"
 #include "support/expect_near.h"
 #include "support/loopback_network.h"
 #include "support/test_peer.h"
@@ -344,12 +345,7 @@ protected:
     // The start messages among the `count` messages `peer` waits for, to its
     // player `id`.
     static std::vector<StartMessage> StartsFor(Peer& peer, int32_t id, size_t count) {
-        std::vector<StartMessage> starts;
-        for (const Received& r : peer.ReceiveAtLeast(count)) {
-            StartMessage start;
-            if (r.code == MSG_START && r.to == id && ReadStartMessage(*r.message, start)) starts.push_back(start);
-        }
-        return starts;
+        return StartMessagesAmong(peer.ReceiveAtLeast(count), id);
     }
 };
 

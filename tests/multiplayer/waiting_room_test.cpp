@@ -4,6 +4,7 @@
 #include "multiplayer/waiting_room.h"
 
 #include "lobby_fixture.h"
+#include "start_messages.h"
 
 #include "core/game_state.h"
 #include "core/game_window.h"
@@ -102,11 +103,7 @@ protected:
         std::vector<StartMessage> starts;
         WaitFor(
             [&] {
-                for (const Received& r : peer.Receive()) {
-                    StartMessage start;
-                    if (r.from != 0 && r.code == MSG_START && ReadStartMessage(*r.message, start))
-                        starts.push_back(start);
-                }
+                for (const StartMessage& start : StartMessagesAmong(peer.Receive())) starts.push_back(start);
                 return !starts.empty();
             },
             std::chrono::milliseconds(500));

@@ -338,10 +338,8 @@ constexpr int32_t kAnswers = 3;
 // creation `m` receives; returns how many players it answered.
 int AnswerCreatedPlayers(Machine& m) {
     int answered = 0;
-    for (const Received& r : m.Drain()) {
-        if (r.from != 0 || r.code != play::SystemCreatePlayer) continue;
-        r.message->ReadLong();  // player type
-        const int32_t created = r.message->ReadLong();
+    for (const auto& [code, created] : SystemMessages(m.Drain())) {
+        if (code != play::SystemCreatePlayer) continue;
         for (int32_t i = 0; i < kAnswers; ++i) {
             auto message = m.dp->CreateMessage();
             message->WriteLong(i);

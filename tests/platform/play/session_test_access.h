@@ -4,6 +4,7 @@
 // still.
 
 #include "platform/play/direct_play.h"
+#include "platform/play/errors.h"
 #include "platform/play/session.h"
 
 #include <chrono>
@@ -27,7 +28,7 @@ public:
         for (const auto& [id, queue] : s.queues_) f.queued += queue.messages.size();
         return f;
     }
-    static play::Session& SessionOf(play::DirectPlay& dp) { return dp.InSession(0); }
+    static play::Session& SessionOf(play::DirectPlay& dp) { return dp.InSession(play::error::NotInSession); }
     // Neither the machine's network thread nor its game hears anything for
     // `duration`; one that is to leave then goes without handling what came
     // meanwhile.
