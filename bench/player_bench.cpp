@@ -12,22 +12,36 @@
 //  - a shot that hits one of seven other players (the pick and the hit
 //    message) against a bare pick of the same ray: `shot_over_pick`;
 //  - the local player's body animation against its model animation alone:
-//    `animation_over_anime`.
+//    `animation_over_anime`;
+//  - the local player's update as the game runs it with the mouse (the
+//    system's keyboard, buttons and cursor read, the look taken from the
+//    cursor, the cursor put back at the view's centre, the state sent),
+//    the pointer moved a few pixels before each frame, against a bare pick
+//    of one ray at the others: `local_over_pick`. It needs a display (run
+//    it under xvfb-run).
 
 #include "../tests/support/player_test_access.h"
+#include "bench_main.h"
 #include "core/game_state.h"
+#include "core/game_window.h"
 #include "core/weapons.h"
 #include "counted_allocations.h"
 #include "models/mdl.h"
+#include "platform/input/direct_input.h"
 #include "platform/play/direct_play.h"
 #include "platform/rm/direct3drm.h"
+#include "platform/rm/rm.h"
 #include "platform/sound/buffer.h"
 #include "platform/sound/direct_sound.h"
 #include "platform/sound/sound_flags.h"
+#include "platform/ui/units.h"
 #include "player/player.h"
 #include "solo_session.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCursor>
 
 #include <atomic>
 #include <chrono>
@@ -265,4 +279,71 @@ void BM_AnimationAgainstAnime(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationAgainstAnime)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
+// The local player in a game window shown on the display, with a view of
+// the small video mode, reading the system's keyboard and mouse.
+void ShowLocalWithTheMouse(player& local) {
+    Form1& window = GameWindow();
+    window.Show();
+    window.Move(0, 0, 569 * ui::TwipsPerPixel, 390 * ui::TwipsPerPixel);
+    DX7 = std::make_shared<rm::DirectX7>();
+    const auto clipper = DX7->DirectDraw4Create("")->CreateClipper(0);
+    clipper->SetHWnd(window.hWnd());
+    Device3D = D3DRM->CreateDeviceFromClipper(clipper, "IID_IDirect3DHALDevice", 640, 480);
+    Vues[0] = D3DRM->CreateViewport(Device3D, local.cam, 0, 0, 640, 480);
+    VueCourante = 0;
+    const auto directInput = input::DirectInputCreate();
+    DevClavier = directInput->CreateDevice("GUID_SysKeyboard");
+    DevClavier->SetCommonDataFormat(input::DIFORMAT_KEYBOARD);
+    DevClavier->Acquire();
+    DevSouris = directInput->CreateDevice("GUID_SysMouse");
+    DevSouris->SetCommonDataFormat(input::DIFORMAT_MOUSE);
+    ChatTyping = false;
+    local.Souris = true;
+    local.mousesens = 1;
+    local.inverse = 1;
+}
+
+void BM_LocalUpdateWithMouseLookAgainstPick(benchmark::State& state) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    MakeGame();
+    const rm::FramePtr gun = ShowOthersAndAim();
+    rm::Ray ray;
+    ray.position = gun->GetPosition(FrameMonde);
+    ray.direction = {1, 0, 0};
+    rm::PickArray picks;
+    player& local = Joueurs[0];
+    ShowLocalWithTheMouse(local);
+    local.Avance();
+    const QPoint centre = QCursor::pos();
+    double updating = 0, picking = 0;
+    int step = 3;
+    for (auto _ : state) {
+        // A user's small move, seen by the program as between two frames.
+        step = -step;
+        QCursor::setPos(centre + QPoint(step, step));
+        QCoreApplication::processEvents();
+        local.fps += 1;
+        Clock::time_point start = Clock::now();
+        local.Avance();
+        const double update = Seconds(start);
+        start = Clock::now();
+        FrameJoueurs->RayPick(FrameJoueurs, ray, picks);
+        rm::PickRecord record;
+        benchmark::DoNotOptimize(picks.GetPickVisual(0, record));
+        const double pick = Seconds(start);
+        state.SetIterationTime(update + pick);
+        updating += update;
+        picking += pick;
+    }
+    state.counters["local_us"] = updating * 1e6 / double(state.iterations());
+    state.counters["local_over_pick"] = updating / picking;
+    Vues = {};
+    Device3D = nullptr;
+    GameWindow().Unload();
+    ResetGameState();
+}
+BENCHMARK(BM_LocalUpdateWithMouseLookAgainstPick)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarksInApplication(argc, argv); }

@@ -55,15 +55,17 @@ void Apply(player& p, const StateMessage& state) {
     p.flash->SetAppData(state.flashStep);
 }
 
-// Where this machine shows another player, in the diagnostic log: its first
-// state, then at most once a second, so a test can see it move.
+// Where this machine shows another player and which way it faces, in the
+// diagnostic log: its first state, then at most once a second, so a test can
+// see it move and turn.
 void TracePosition(int32_t slot, const player& p) {
     if (!trace::On()) return;
     const auto now = std::chrono::steady_clock::now();
     auto& traced = positionTraced.at(size_t(slot));
     if (now - traced < kTraceInterval) return;
     traced = now;
-    Trace("player shown ", p.nom, " ", p.gPlayerpositionx, " ", p.gPlayerpositiony, " ", p.gPlayerpositionz);
+    Trace("player shown ", p.nom, " ", p.gPlayerpositionx, " ", p.gPlayerpositiony, " ", p.gPlayerpositionz, " facing ",
+          p.gPlayerori1x, " ", p.gPlayerori1y, " ", p.gPlayerori1z);
 }
 
 }  // namespace

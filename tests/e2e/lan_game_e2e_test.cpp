@@ -25,10 +25,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -384,6 +386,34 @@ TEST_F(LanGame, TwoCopiesMeetInTheLobbyAndPlay) {
     EXPECT_EQ(Stored(a.Copy(), kGameKey, "Killed"), "0");
     EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killer"), "0");
     EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killed"), "1");
+}
+
+// The pointer moved across a game turns its player by the game's look rule: a
+// third of 180 degrees per view width, the width counted from the screen's
+// left edge (the window's left plus the view's right edge; the view fills
+// the window), for the pointer's offset from the view's centre. The pointer
+// stands at the centre rounded, where each frame puts it back. The other
+// machine sees the turn in the facing it is sent.
+TEST_F(LanGame, APointerMovedAcrossTheGameTurnsThePlayerByTheLookAngle) {
+    const double degreesPerPixel = 180.0 / (kGameWindow.x() + kGameWindow.width()) / 3;
+    const double centre = kGameWindow.x() + kGameWindow.width() / 2.0;
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Meet({&a, &b}, 2);
+    Start({&a, &b});
+    ASSERT_TRUE(a.ToTheGame());
+    for (const int pixels : {60, -150, 7}) {
+        // A fresh state before the move; two traces after it, the second
+        // surely sent after the move (the trace comes at most once a second).
+        const std::optional<double> before = b.HeadingShown(a.Name(), b.TimesShown(a.Name()) + 1);
+        const size_t moved = b.TimesShown(a.Name());
+        a.Copy().Xdotool({"mousemove_relative", "--", QString::number(pixels), "0"});
+        const std::optional<double> after = b.HeadingShown(a.Name(), moved + 2);
+        ASSERT_TRUE(before && after) << pixels << b.Steps();
+        const double turned = std::remainder(*after - *before, 360);
+        std::printf("%d pixels turned the player %.4f degrees\n", pixels, turned);
+        EXPECT_NEAR(turned, (std::nearbyint(centre) + pixels - centre) * degreesPerPixel, 0.01) << pixels;
+    }
 }
 
 // The host dies without a word; the others play on, one of them hosting,

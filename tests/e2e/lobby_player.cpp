@@ -229,6 +229,26 @@ std::optional<Place> Player::WaitForShown(const std::string& other) const {
     return Shows(other);
 }
 
+size_t Player::TimesShown(const std::string& other) const {
+    return TracedStartingWith("player shown " + other + " ").size();
+}
+
+std::optional<double> Player::HeadingShown(const std::string& other, size_t times) const {
+    constexpr double kDegreesPerRadian = 180 / 3.14159265358979323846;
+    QElapsedTimer waited;
+    waited.start();
+    while (TimesShown(other) < times && waited.elapsed() < kGameMilliseconds) QThread::msleep(kPollMilliseconds);
+    const std::vector<std::string> lines = TracedStartingWith("player shown " + other + " ");
+    if (lines.size() < times) return {};
+    const std::string& line = lines[times - 1];
+    const size_t facing = line.find(" facing ");
+    if (facing == std::string::npos) return {};
+    std::istringstream fields(line.substr(facing + 8));
+    double x = 0, y = 0, z = 0;
+    fields >> x >> y >> z;
+    return fields ? std::optional(std::atan2(x, z) * kDegreesPerRadian) : std::nullopt;
+}
+
 void ExpectEachSeesTheOthers(const Players& players) {
     for (Player* observer : players)
         for (Player* other : players)

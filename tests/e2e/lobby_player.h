@@ -139,6 +139,12 @@ public:
     // state. WaitForShown waits until it shows it.
     std::optional<Place> Shows(const std::string& other) const;
     std::optional<Place> WaitForShown(const std::string& other) const;
+    // How many times this copy has traced where it shows the other player,
+    // and which way it showed it facing at the trace numbered `times` (from
+    // 1) across the ground, in degrees from +z towards +x: waited for, none
+    // when it does not come in time.
+    size_t TimesShown(const std::string& other) const;
+    std::optional<double> HeadingShown(const std::string& other, size_t times) const;
 
 private:
     ProgramCopy copy_;
