@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/input/input_failures.h"
 #include "platform/input/key_codes.h"
+#include "platform/input/x11_pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,14 +31,22 @@ SystemInput& SystemInput::Instance() {
     return *instance;
 }
 
-SystemInput::SystemInput(QObject* application) : QObject(application) { application->installEventFilter(this); }
+SystemInput::SystemInput(QObject* application) : QObject(application), pointer_(X11Pointer::OnThisDisplay()) {
+    application->installEventFilter(this);
+}
+
+SystemInput::~SystemInput() = default;
 
 Point SystemInput::CursorPos() const {
+    if (pointer_) return pointer_->Position();
     const QPoint position = QCursor::pos();
     return {position.x(), position.y()};
 }
 
-void SystemInput::MoveCursor(Point point) { QCursor::setPos(point.x, point.y); }
+void SystemInput::MoveCursor(Point point) {
+    if (pointer_) return pointer_->Warp(point);
+    QCursor::setPos(point.x, point.y);
+}
 
 void SystemInput::SetCursorVisible(bool visible) {
     if (visible) {

@@ -4,7 +4,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace input {
+
+class X11Pointer;
 
 // The system's keyboard, mouse and cursor. Key and button state comes from
 // an event filter on the application object, so every window of the
@@ -13,12 +17,17 @@ namespace input {
 // be seen going up, so losing the input releases everything. Hiding the
 // cursor puts a blank application override cursor in place (the toolkit
 // layer sets its pointers on windows, never as the override, so the two do
-// not fight).
+// not fight). On X the cursor's place is followed from the pointer events of
+// the program's windows and put without waiting for the server
+// (x11_pointer.h): the game reads and puts it every frame, and asking the
+// server costs a round trip each time. Elsewhere the toolkit's cursor is
+// asked.
 class SystemInput : public QObject, public InputSource {
     Q_OBJECT
 public:
     // The one instance, owned by the application object.
     static SystemInput& Instance();
+    ~SystemInput() override;
 
     Point CursorPos() const override;
     void MoveCursor(Point point) override;
@@ -29,6 +38,8 @@ protected:
 private:
     explicit SystemInput(QObject* application);
     void SetCursorVisible(bool visible) override;
+
+    std::unique_ptr<X11Pointer> pointer_;  // none off X
 };
 
 }  // namespace input

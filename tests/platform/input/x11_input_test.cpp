@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -78,9 +79,35 @@ TEST_F(X11Input, ButtonsReadDownWhileHeld) {
     }
 }
 
-TEST_F(X11Input, CursorGoesWhereItIsPut) {
+// The cursor is read from the events the program's windows receive, so a
+// read right after a move already gives the place the cursor was put at.
+TEST_F(X11Input, CursorReadsWhereItIsPutAtOnceAndFollowsThePointer) {
     input::SetCursorPos(50, 60);
-    EXPECT_TRUE(Within([] { return input::GetCursorPos() == input::Point{50, 60}; }));
+    EXPECT_EQ(input::GetCursorPos(), (input::Point{50, 60}));
+    EXPECT_TRUE(Within([] { return QCursor::pos() == QPoint(50, 60); }));
+    XTest({"mousemove", "120", "130"});
+    EXPECT_TRUE(Within([] { return input::GetCursorPos() == input::Point{120, 130}; }));
+}
+
+// A move that the program has not seen when it puts the cursor back is kept
+// on top of the new place, and its own late event does not undo the put.
+TEST_F(X11Input, AMoveNotYetSeenWhenTheCursorIsPutIsKeptOnTopOfIt) {
+    XTest({"mousemove_relative", "--", "7", "-4"});
+    input::SetCursorPos(50, 60);
+    EXPECT_EQ(input::GetCursorPos(), (input::Point{50, 60}));
+    EXPECT_TRUE(Within([] { return input::GetCursorPos() == input::Point{57, 56}; }));
+    EXPECT_EQ(QCursor::pos(), QPoint(57, 56));
+}
+
+// Outside the program's windows the pointer moves unseen: putting it back
+// puts it at the place itself.
+TEST_F(X11Input, CursorPutBackFromOutsideTheWindowsLandsAtThePlace) {
+    XTest({"mousemove", "400", "400"});
+    ASSERT_TRUE(Within([] { return input::GetCursorPos() == input::Point{400, 400}; }));
+    XTest({"mousemove", "600", "500"});
+    input::SetCursorPos(50, 60);
+    EXPECT_TRUE(Within([] { return QCursor::pos() == QPoint(50, 60); }));
+    EXPECT_EQ(input::GetCursorPos(), (input::Point{50, 60}));
 }
 
 }  // namespace
