@@ -35,6 +35,7 @@
 #include "platform/sound/direct_sound.h"
 #include "platform/sound/sound_flags.h"
 #include "platform/ui/units.h"
+#include "player/held_models.h"
 #include "player/player.h"
 #include "solo_session.h"
 
@@ -298,6 +299,10 @@ void ShowLocalWithTheMouse(player& local) {
     DevSouris = directInput->CreateDevice("GUID_SysMouse");
     DevSouris->SetCommonDataFormat(input::DIFORMAT_MOUSE);
     ChatTyping = false;
+    // A rank that allows the weapon held, loaded: no change of weapon or
+    // reload on the way.
+    WeaponPower = 4;
+    local.NbBastos = WeaponModel(local.IdArme).NbBastos;
     local.Souris = true;
     local.mousesens = 1;
     local.inverse = 1;
