@@ -35,7 +35,7 @@ protected:
         mouse->Acquire();
         // Without a window manager the keyboard follows the pointer.
         XTest({"mousemove", "100", "100"});
-        ASSERT_TRUE(Within([] { return input::GetCursorPos() == input::Point{100, 100}; }));
+        ASSERT_TRUE(Within(ReadsAsTheToolkit));
     }
 
     static void XTest(const QStringList& arguments) {
@@ -49,6 +49,11 @@ protected:
         return condition();
     }
     bool KeyDown(int32_t code) { return keyboard->GetDeviceStateKeyboard().Key(code) & 0x80; }
+    // Whether the cursor reads where the toolkit, asking the server, finds it.
+    static bool ReadsAsTheToolkit() {
+        const QPoint at = QCursor::pos();
+        return input::GetCursorPos() == input::Point{at.x(), at.y()};
+    }
 
     QWidget window;
     std::shared_ptr<input::Device> keyboard;
@@ -87,6 +92,19 @@ TEST_F(X11Input, CursorReadsWhereItIsPutAtOnceAndFollowsThePointer) {
     EXPECT_TRUE(Within([] { return QCursor::pos() == QPoint(50, 60); }));
     XTest({"mousemove", "120", "130"});
     EXPECT_TRUE(Within([] { return input::GetCursorPos() == input::Point{120, 130}; }));
+}
+
+// xdotool places the pointer in the display's pixels; the cursor reads in the
+// toolkit's, which the test runs again at twice the display's
+// (QT_SCALE_FACTOR).
+TEST_F(X11Input, CursorReadsAndIsPutInTheToolkitsPixelsAtAnyScale) {
+    for (const char* at : {"30 40", "75 21", "199 150"}) {
+        XTest((QString("mousemove ") + at).split(' '));
+        EXPECT_TRUE(Within(ReadsAsTheToolkit)) << at;
+    }
+    input::SetCursorPos(40, 50);
+    EXPECT_TRUE(Within([] { return QCursor::pos() == QPoint(40, 50); }));
+    EXPECT_TRUE(ReadsAsTheToolkit());
 }
 
 // A move that the program has not seen when it puts the cursor back is kept
