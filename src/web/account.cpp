@@ -41,7 +41,7 @@ void TakeAccount(const net::XmlNode& root) {
         for (const NumberElement& number : numbers)
             if (name == number.name) *number.variable = ValLong(std::string_view(child.Text()));
         for (const TextElement& text : texts)
-            if (name == text.name) *text.variable = child.Text();
+            if (name == text.name) *text.variable = ReplyText(child);
     }
 }
 

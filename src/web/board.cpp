@@ -23,10 +23,10 @@ std::string BoardText(const net::XmlNode& root) {
     std::string board;
     for (const net::XmlNode& child : root.ChildNodes()) {
         const std::string name = child.NodeName();
-        if (name == "CLE") board += "#" + child.Text();
-        if (name == "NOM") board += " send by " + child.Text();
-        if (name == "DATE") board += " " + child.Text() + "\r\n";
-        if (name == "MESSAGE") board += child.Text() + "\r\n\r\n";
+        if (name == "CLE") board += "#" + ReplyText(child);
+        if (name == "NOM") board += " send by " + ReplyText(child);
+        if (name == "DATE") board += " " + ReplyText(child) + "\r\n";
+        if (name == "MESSAGE") board += ReplyText(child) + "\r\n\r\n";
     }
     return board;
 }

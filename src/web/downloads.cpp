@@ -66,7 +66,7 @@ bool Form3::Get_Map(ui::Form& qui) {
     if (!LoadReply(document, FixedWebHost, web_requests::GetMap, {})) return false;
     List2.Clear();
     for (const net::XmlNode& child : document.DocumentElement().ChildNodes())
-        if (child.NodeName() == kMapElement) List2.AddItem(UCase(child.Text()));
+        if (child.NodeName() == kMapElement) List2.AddItem(UCase(ReplyText(child)));
     return true;
 }
 

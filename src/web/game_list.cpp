@@ -91,16 +91,16 @@ void FillGameList(const net::XmlNode& root, ui::ListBox& rows) {
         } else if (name == "CLE_JOUEUR") {
             EntryAt(i).CLE_JOUEUR = ValLong(std::string_view(child.Text()));
         } else if (name == "NOM") {
-            EntryAt(i).NOM = child.Text();
+            EntryAt(i).NOM = ReplyText(child);
             row = "SERVER " + WebServers[size_t(i)].NOM;
         } else if (name == "VERSION") {
-            EntryAt(i).VERSION = child.Text();
+            EntryAt(i).VERSION = ReplyText(child);
             row += " On version " + WebServers[size_t(i)].VERSION;
         } else if (name == "IP") {
-            EntryAt(i).IP = child.Text();
+            EntryAt(i).IP = ReplyText(child);
             row = WithAddress(row, WebServers[size_t(i)].IP);
         } else if (name == "COMMENT") {
-            EntryAt(i).COMMENT = child.Text();
+            EntryAt(i).COMMENT = ReplyText(child);
             rows.AddItem(row);
             EntryAt(++i);
         }

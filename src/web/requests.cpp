@@ -1,5 +1,6 @@
 #include "web/requests.h"
 
+#include "core/text.h"
 #include "platform/failure.h"
 #include "platform/net/http_get.h"
 
@@ -56,6 +57,8 @@ std::string RequestUrl(std::string_view host, const WebRequest& request, std::in
     }
     return url;
 }
+
+std::string ReplyText(const net::XmlNode& node) { return Left(node.Text(), kLongestReplyText); }
 
 bool LoadReply(net::DOMDocument& document, std::string_view host, const WebRequest& request,
                std::initializer_list<QueryValue> values) {

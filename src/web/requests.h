@@ -15,6 +15,9 @@
 //  - LoadReply: sends the request and loads its XML reply into a document;
 //    false when the reply did not load.
 //  - DownloadFile: the bytes of a file of the web server; throws Failure.
+//  - ReplyText: an element's text as the program keeps it, cut to
+//    kLongestReplyText characters. Every text of a reply that the program
+//    may show (in a box, a label, a list row) is read through it.
 // With an empty host nothing is sent: LoadReply gives false, DownloadFile
 // fails with net::TransferFailed and says that no web host is set, naming
 // the file.
@@ -86,6 +89,12 @@ std::string RequestUrl(std::string_view host, const WebRequest& request, std::in
 
 bool LoadReply(net::DOMDocument& document, std::string_view host, const WebRequest& request,
                std::initializer_list<QueryValue> values);
+
+// Far more than a name, a version, an address or a message needs, and little
+// enough that the toolkit lays it out at once: a box holding megabytes of one
+// line keeps the window from answering for minutes.
+inline constexpr int32_t kLongestReplyText = 1000;
+std::string ReplyText(const net::XmlNode& node);
 
 std::vector<uint8_t> DownloadFile(std::string_view host, const WebRequest& request,
                                   std::initializer_list<QueryValue> values);

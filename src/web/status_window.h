@@ -8,6 +8,9 @@
 // yield so that the text is drawn, the request, then the window unloaded, the
 // default pointer and the caller enabled again, whatever happened meanwhile.
 // The player cannot close the window; each procedure unloads it itself.
+// Every text a reply brings to be shown (a release, an address, a board
+// message, a game's name or comment, a map's name) is kept to its first
+// kLongestReplyText characters (requests.h).
 // What callers get:
 //  - StatusWindow(): the one window of the run, loaded on first use.
 //  - InfoJoueur: the account request to the fixed web host. Its reply

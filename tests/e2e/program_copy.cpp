@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -296,4 +297,13 @@ double Matching(const QImage& grab, const QImage& picture, QPoint at) {
                         std::abs(a.blue() - b.blue()) <= kDifferencePerColour;
         }
     return double(matching) / (wanted.width() * wanted.height());
+}
+
+QSize MessageBoxSize(const QString& prompt) {
+    QMessageBox box(QMessageBox::NoIcon, "Quellmar", prompt, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.show();
+    const QSize size = box.size();
+    box.hide();
+    return size;
 }

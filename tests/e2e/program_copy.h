@@ -116,3 +116,8 @@ void KeepGrab(const QImage& grab, const std::string& name);
 // The share of `picture`'s pixels that `grab` shows at `at` within a small
 // difference per colour.
 double Matching(const QImage& grab, const QImage& picture, QPoint at = {});
+
+// The size of the program's message box with `prompt`, its title and an OK
+// button, as this process lays it out: a box of the program that has it
+// holds that prompt.
+QSize MessageBoxSize(const QString& prompt);

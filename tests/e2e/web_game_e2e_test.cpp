@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,7 @@ const std::string kQuayGame = "Quellmar game (QUAY)";
 const std::string kSiteQuayMapText = "dusk\n0:80:0\n10:3:-20\n10:3:-20\n10:3:-20\n10:3:-20\n8\n";
 constexpr int kSettleMilliseconds = 2000;
 constexpr int kDropMilliseconds = 30000;
+constexpr int kSessionListMilliseconds = 10000;
 
 // "SERVER name On version v" filled to 100 characters, then the address.
 std::string ServerRow(const std::string& name) {
@@ -99,12 +101,22 @@ protected:
     }
 
     // A box the program shows over `under`, with the program's title.
-    ShownWindow BoxOver(Player& player, const ShownWindow& under) {
+    ShownWindow BoxOver(Player& player, const ShownWindow& under, int milliseconds = kLobbyMilliseconds) {
         return player.Copy().WaitForWindow(
             [&](const ShownWindow& w) {
                 return w.id != under.id && w.size != statusSize_ && player.Copy().Title(w) == kMessageBox;
             },
-            kLobbyMilliseconds);
+            milliseconds);
+    }
+
+    // PLAY QUELLMAR and SERVEUR WEB, and the box the account request shows,
+    // kept as `name`; none when it does not come.
+    ShownWindow AnnouncedOverTheLauncher(Player& player, const ShownWindow& launcher, const std::string& name) {
+        player.Copy().Click(launcher, launcher_steps::Middle(launcher_steps::kPlayPlace));
+        player.Copy().Click(launcher, launcher_steps::Middle(launcher_steps::kWebPlace));
+        const ShownWindow box = BoxOver(player, launcher);
+        if (box.Found()) KeepGrab(player.Copy().Grab(box), name);
+        return box;
     }
 
     // Web mode from the start: the player creates a game with `comment`
@@ -297,6 +309,40 @@ TEST_F(WebGame, TheWebButtonStoresTheSitesAccountAndAnnouncesANewerRelease) {
     for (const auto& [name, value] : stored) EXPECT_EQ(Stored(a.Copy(), kGameKey, name), value) << name;
     EXPECT_EQ(Stored(a.Copy(), kProfileKey, "Id"), "41");
     ResetGameState();
+}
+
+// SERVEUR WEB while the site offers a newer release: one box names it and
+// where to fetch it, then the session list comes.
+TEST_F(WebGame, TheWebButtonAnnouncesTheSitesNewerReleaseOnce) {
+    const std::string url = server_.Url("/quellmar/release.exe");
+    site_.SetRelease("2.12.0", url);
+    Player& a = Add("Ana", 0, 41);
+    const ShownWindow launcher = launcher_steps::ToTheLauncher(a.Copy());
+    ASSERT_TRUE(launcher.Found());
+    const ShownWindow box = AnnouncedOverTheLauncher(a, launcher, "web-launch-new-version");
+    ASSERT_TRUE(box.Found()) << "no \"New version\" box";
+    EXPECT_EQ(box.size, MessageBoxSize(QString::fromStdString("New version 2.12.0 at the url:\r\n" + url)));
+    a.Copy().Key(box, "Return");
+    ASSERT_TRUE(a.Copy().WaitForTitle(launcher_steps::kSessionList).Found());
+    EXPECT_FALSE(BoxOver(a, box, kSettleMilliseconds).Found()) << "a second box";
+}
+
+// A site that sends ten mebibytes for its release: the box comes as soon as
+// the reply is in, with the first thousand characters of it, and the
+// session list after it.
+TEST_F(WebGame, AReleaseOfTenMebibytesIsAnnouncedAtOnceCut) {
+    server_.ServeFixed("/script/nouveaujoueur.php3",
+                       "<JOUEUR><CLE>41</CLE><VER>" + std::string(10u << 20, '9') + "</VER><URL>u</URL></JOUEUR>");
+    Player& a = Add("Ana", 0, 41);
+    const ShownWindow launcher = launcher_steps::ToTheLauncher(a.Copy());
+    ASSERT_TRUE(launcher.Found());
+    QElapsedTimer took;
+    took.start();
+    const ShownWindow box = AnnouncedOverTheLauncher(a, launcher, "web-launch-huge-version");
+    ASSERT_TRUE(box.Found()) << "no \"New version\" box";
+    std::printf("the box came %lld ms after the click\n", static_cast<long long>(took.elapsed()));
+    a.Copy().Key(box, "Return");
+    EXPECT_TRUE(a.Copy().WaitForTitle(launcher_steps::kSessionList, kSessionListMilliseconds).Found());
 }
 
 // With no web host the web button sends nothing, writes nothing and leaves

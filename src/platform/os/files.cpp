@@ -67,6 +67,14 @@ bool FolderExists(const std::string& path) {
     return fs::is_directory(path, ignored);
 }
 
+bool EnsurePrivateFolder(const std::string& path) {
+    std::error_code error;
+    if (FolderExists(path)) return true;
+    if (!fs::create_directories(path, error) && !FolderExists(path)) return false;
+    fs::permissions(path, fs::perms::owner_all, error);
+    return !error;
+}
+
 void MkDir(const std::string& path) {
     std::error_code error;
     if (!ParentExists(path)) Fail(failure_number::PathNotFound, path, error);

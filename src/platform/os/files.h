@@ -17,6 +17,11 @@ namespace os {
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
+// True when `path` is a folder, made with its missing parents when it is
+// not: a made folder is readable by the user only, as a folder of private
+// settings must be. Never fails: false when it cannot be had.
+bool EnsurePrivateFolder(const std::string& path);
+
 // Creates one folder in an existing folder. Anything already at `path`
 // (a folder too) is a failure, as is a missing parent.
 void MkDir(const std::string& path);

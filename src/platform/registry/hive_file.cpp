@@ -1,5 +1,7 @@
 #include "platform/registry/hive_file.h"
 
+#include "platform/os/files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -56,12 +58,6 @@ std::mutex overrideMutex;
 std::string& Override() {
     static std::string folder;
     return folder;
-}
-
-bool EnsureFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir()) return true;
-    if (!QDir().mkpath(folder)) return false;
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void SetAside(const QString& path, const std::string& reason) {
@@ -126,7 +122,7 @@ bool SaveHive(const std::string& path, const Hive& hive) {
     // The next read would set the whole root aside.
     if (text.size() > kMaxHiveBytes) return false;
     const QString name = QString::fromStdString(path);
-    if (!EnsureFolder(QFileInfo(name).absolutePath())) return false;
+    if (!os::EnsurePrivateFolder(QFileInfo(name).absolutePath().toStdString())) return false;
     // QSaveFile writes a temporary file beside the hive and renames it over
     // the hive only once every byte is on disk.
     QSaveFile file(name);
@@ -143,7 +139,7 @@ bool SaveHive(const std::string& path, const Hive& hive) {
 }
 
 HiveLock::HiveLock(const std::string& path) {
-    if (!EnsureFolder(QFileInfo(QString::fromStdString(path)).absolutePath())) return;
+    if (!os::EnsurePrivateFolder(QFileInfo(QString::fromStdString(path)).absolutePath().toStdString())) return;
     fd_.fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_.fd < 0) return;
     const auto giveUp = std::chrono::steady_clock::now() + kLockWait;

@@ -4,14 +4,13 @@
 
 #include "platform/os/descriptor.h"
 #include "platform/registry/hive.h"
+#include "platform/registry/registry.h"
 
 #include <string>
 
 namespace registry {
 
-// The folder the hive files are kept in: the one set for tests, else
-// "quellmar" in $XDG_CONFIG_HOME (when absolute), else in ~/.config.
-std::string HiveFolder();
+// The folder that HiveFolder() (registry.h) gives, set for tests.
 void SetHiveFolderOverride(std::string folder);
 
 // Reads the hive at `path` into `hive`. A missing file is an empty hive. A

@@ -99,6 +99,10 @@ LONG RegCloseKey(HKEY key);
 // (tests); an empty folder goes back to the configuration folder.
 void SetHiveFolder(std::string folder);
 
+// The folder the hive files are kept in: the one set for tests, else
+// "quellmar" in $XDG_CONFIG_HOME (when absolute), else in ~/.config.
+std::string HiveFolder();
+
 // Where the hive of `root` is kept; empty for a handle that is not a root.
 std::string HiveFilePath(HKEY root);
 
