@@ -49,6 +49,10 @@ constexpr int kSettleMilliseconds = 2000;
 constexpr int kPollsPerBoxLook = 10;
 // How long the shooter may fire before its kill is counted.
 constexpr int kShootMilliseconds = 30000;
+// How long the program may take from its game window's close to its end.
+constexpr int kEndMilliseconds = 3000;
+// How long a person's quick press holds a key down.
+constexpr int kHumanPressMilliseconds = 100;
 // The fire key of the game's default controls.
 const QString kFire = "p";
 
@@ -384,6 +388,60 @@ TEST_F(LanGame, TwoCopiesMeetInTheLobbyAndPlay) {
     EXPECT_EQ(Stored(a.Copy(), kGameKey, "Killed"), "0");
     EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killer"), "0");
     EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killed"), "1");
+}
+
+// Closing a game's window through the window manager (close button, Alt+F4)
+// ends that game as Esc does: the career totals written, the session left,
+// the program gone with status 0 at once.
+TEST_F(LanGame, AGameWindowClosedByTheWindowManagerEndsThatGameAsEscDoes) {
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Meet({&a, &b}, 2);
+    ASSERT_NO_FATAL_FAILURE(Start({&a, &b}));
+    for (Player* player : {&a, &b}) ASSERT_TRUE(player->ToTheGame()) << player->Name();
+    a.Hold(kFire);
+    a.WaitForTrace("kill counted 1", kShootMilliseconds);
+    a.Release(kFire);
+
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    a.Copy().AskToClose(a.Window());
+    ASSERT_TRUE(a.Copy().WaitForEnd()) << a.Steps();
+    const qint64 ended = sinceClose.elapsed();
+    RecordProperty("close_to_end_ms", std::to_string(ended));
+    std::printf("game window close to program end: %lld ms\n", static_cast<long long>(ended));
+    EXPECT_LT(ended, kEndMilliseconds);
+    EXPECT_EQ(a.Copy().Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(a.Copy().Program().exitCode(), 0);
+    EXPECT_EQ(a.CountTraced("game ended"), 1u) << a.Steps();
+    EXPECT_EQ(Stored(a.Copy(), kGameKey, "Killer"), "1");
+    b.WaitForTrace("player left Ana", kDropMilliseconds);
+
+    EXPECT_TRUE(b.Quit()) << b.Steps();
+    EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killed"), "1");
+}
+
+// The Esc that closes the chat box, held as long as a person holds a key,
+// leaves the game running; the next Esc ends it.
+TEST_F(LanGame, EscThatClosesTheChatBoxLeavesTheGameRunning) {
+    Player& a = Add("Ana", 0);
+    Meet({&a}, 2);
+    ASSERT_NO_FATAL_FAILURE(Start({&a}));
+    ASSERT_TRUE(a.ToTheGame());
+    // Held until read: the game reads the keys once a frame.
+    a.Hold("F5");
+    a.WaitForTrace("chat box opened");
+    a.Release("F5");
+
+    a.Hold("Escape");
+    QThread::msleep(kHumanPressMilliseconds);
+    a.Release("Escape");
+    a.WaitForTrace("chat box closed by Esc");
+    QThread::msleep(kSettleMilliseconds);
+    EXPECT_EQ(a.Copy().Program().state(), QProcess::Running);
+    EXPECT_EQ(a.CountTraced("game ended"), 0u) << a.Steps();
+
+    EXPECT_TRUE(a.Quit()) << a.Steps();
 }
 
 // The host dies without a word; the others play on, one of them hosting,
