@@ -444,6 +444,53 @@ TEST_F(LanGame, EscThatClosesTheChatBoxLeavesTheGameRunning) {
     EXPECT_TRUE(a.Quit()) << a.Steps();
 }
 
+// No window of the lobby, closed through the window manager, leaves the
+// program running without a window: the release notes' box goes on as if
+// answered, the session list goes back to the launcher, the create-game
+// window stays, and the waiting room and the launcher end the program.
+TEST_F(LanGame, ALobbyWindowClosedByTheWindowManagerLeavesAWindowOrEndsTheProgram) {
+    Player& a = Add("Ana", 0);
+    ProgramCopy& copy = a.Copy();
+    const auto isLauncher = [](const ShownWindow& w) { return w.size == launcher_steps::kLauncherSize; };
+    const ShownWindow notes = copy.WaitForWindow(
+        [&](const ShownWindow& w) { return !isLauncher(w) && w.size != launcher_steps::kSplashSize; });
+    ASSERT_TRUE(notes.Found());
+    copy.AskToClose(notes);
+    ShownWindow launcher = copy.WaitForWindow(isLauncher, kLobbyMilliseconds);
+    ASSERT_TRUE(launcher.Found()) << "no launcher after the release notes' close";
+
+    const ShownWindow list = launcher_steps::PlayOnLan(copy, launcher);
+    ASSERT_TRUE(list.Found());
+    copy.AskToClose(list);
+    launcher = copy.WaitForWindow(isLauncher, kLobbyMilliseconds);
+    ASSERT_TRUE(launcher.Found()) << "no launcher after the session list's close";
+
+    const ShownWindow listAgain = launcher_steps::Lan(copy, launcher);
+    ASSERT_TRUE(listAgain.Found());
+    copy.Click(listAgain, places_.newGame);
+    const ShownWindow create = copy.WaitForTitle(kCreateGame, kLobbyMilliseconds);
+    ASSERT_TRUE(create.Found());
+    copy.AskToClose(create);
+    QThread::msleep(kSettleMilliseconds);
+    EXPECT_TRUE(copy.Shown(create));
+
+    copy.Click(create, places_.create);
+    const ShownWindow room = copy.WaitForTitle(kWaitingRoom, kLobbyMilliseconds);
+    ASSERT_TRUE(room.Found());
+    copy.AskToClose(room);
+    ASSERT_TRUE(copy.WaitForEnd()) << "still running after the waiting room's close";
+    EXPECT_EQ(copy.Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.Program().exitCode(), 0);
+
+    a.Launch(port_);
+    launcher = launcher_steps::ToTheLauncher(copy);
+    ASSERT_TRUE(launcher.Found());
+    copy.AskToClose(launcher);
+    ASSERT_TRUE(copy.WaitForEnd()) << "still running after the launcher's close";
+    EXPECT_EQ(copy.Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.Program().exitCode(), 0);
+}
+
 // The host dies without a word; the others play on, one of them hosting,
 // and a player who comes later is started by them.
 TEST_F(LanGame, AKilledHostLeavesTheGameToTheOthersAndALateJoinerGetsIn) {
