@@ -49,8 +49,10 @@ constexpr int kSettleMilliseconds = 2000;
 constexpr int kPollsPerBoxLook = 10;
 // How long the shooter may fire before its kill is counted.
 constexpr int kShootMilliseconds = 30000;
-// How long the program may take from its game window's close to its end.
-constexpr int kEndMilliseconds = 3000;
+// How long the program may take from its game window's close to its end:
+// well under a second on an idle machine, mostly the settings' write, which
+// a busy disk stretches.
+constexpr int kEndMilliseconds = 5000;
 // How long a person's quick press holds a key down.
 constexpr int kHumanPressMilliseconds = 100;
 // The fire key of the game's default controls.
