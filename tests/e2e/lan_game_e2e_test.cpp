@@ -394,7 +394,7 @@ TEST_F(LanGame, TwoCopiesMeetInTheLobbyAndPlay) {
 
 // Closing a game's window through the window manager (close button, Alt+F4)
 // ends that game as Esc does: the career totals written, the session left,
-// the program gone with status 0 at once.
+// the program gone with status 0 within moments.
 TEST_F(LanGame, AGameWindowClosedByTheWindowManagerEndsThatGameAsEscDoes) {
     Player& a = Add("Ana", 0);
     Player& b = Add("Bo", 1);
