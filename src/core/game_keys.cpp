@@ -4,6 +4,7 @@
 #include "core/game_window.h"
 #include "core/object_ref.h"
 #include "core/text.h"
+#include "core/trace.h"
 #include "platform/failure.h"
 #include "platform/input/device.h"
 #include "platform/input/key_codes.h"
@@ -26,6 +27,7 @@ bool Pressed(const input::KeyboardState& keys, int32_t code) {
 }
 
 void OpenChatBox() {
+    Trace("chat box opened");
     Form1& window = GameWindow();
     window.Text1.Move(50, window.ScaleHeight() - 2 * window.Text1.Height(), window.ScaleWidth() - 100);
     ChatTyping = true;
@@ -37,6 +39,7 @@ void OpenChatBox() {
 }
 
 void CloseChatBox() {
+    Trace("chat box closed by Esc");
     // ChatTyping first: the box's focus loss on hiding must not send its line.
     ChatTyping = false;
     GameWindow().Text1.SetVisible(false);
@@ -57,7 +60,10 @@ void ApplyViewSize() {
 void ScruteClavierJeu() {
     const input::KeyboardState keys = Ref(DevClavier).GetDeviceStateKeyboard();
 
-    if (keys.Key(input::key::Escape) & input::Down) {
+    // Esc acts on its press: a press lasts several frames, and the one that
+    // closed the chat box would end the game in the next if Esc acted while
+    // held. Down at the game's first frame still counts as a press.
+    if (Pressed(keys, input::key::Escape)) {
         if (!ChatTyping) {
             QuitteJeu = true;
             return;

@@ -1,6 +1,7 @@
 #include "core/game_window.h"
 
 #include "core/game_state.h"
+#include "core/trace.h"
 #include "launcher/splash.h"
 #include "multiplayer/session_setup.h"
 #include "platform/failure.h"
@@ -71,6 +72,17 @@ void Form1::Form_Load() {
 }
 
 void Form1::Form_Resize() { Text1.Move(50, ScaleHeight() - 3 * Text1.Height() - 50, ScaleWidth() - 100); }
+
+// A close from the window manager (its close button, Alt+F4) ends the game
+// as Esc does: the main loop finishes its frame, and its end of the game adds
+// the totals, leaves the session and unloads this window. Unloaded here, the
+// window would leave the loop running with nothing shown.
+void Form1::Form_QueryUnload(int& cancel, int unloadMode) {
+    if (unloadMode == ui::vbFormCode) return;
+    Trace("game window closed");
+    QuitteJeu = true;
+    cancel = 1;
+}
 
 // The DirectPlay objects may already be gone, so nothing here may stop the
 // unload.

@@ -53,6 +53,7 @@ protected:
     void Design() override;
     void Form_Load() override;
     void Form_Resize() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 };
 

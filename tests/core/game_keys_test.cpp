@@ -71,11 +71,15 @@ TEST_F(GameKeys, F5OpensAnEmptyChatBoxAboveTheBottomEdge) {
     EXPECT_NEAR(window.Text1.Width(), window.ScaleWidth() - 100, 7.5);
 }
 
-TEST_F(GameKeys, EscWithTheChatBoxOpenClosesItFirstAndQuitsIfStillDown) {
+TEST_F(GameKeys, EscThatClosedTheChatBoxIsLetGoBeforeEscQuits) {
     Frame({F5});
     Frame({Escape});
     EXPECT_FALSE(ChatTyping);
     EXPECT_FALSE(GameWindow().Text1.Visible());
+    // Held for the frames a press lasts.
+    for (int frame = 0; frame < 10; ++frame) Frame({Escape});
+    EXPECT_FALSE(QuitteJeu);
+    Frame({});
     EXPECT_FALSE(QuitteJeu);
     Frame({Escape});
     EXPECT_TRUE(QuitteJeu);

@@ -34,7 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMetaObject>
 #include <QSet>
+#include <QWidget>
 
 #include <climits>
 #include <filesystem>
@@ -310,6 +312,25 @@ TEST_F(GameStart, EscEndsTheGameAfterTheFrameThatReadsIt) {
     EXPECT_THROW(InitJeu(), ProgramEnded);
     EXPECT_EQ(readings, 43);  // frame 21 reads the key, completes, and the game ends
     EXPECT_FALSE(Device3D);
+}
+
+// The window manager's close (close button, Alt+F4) comes while a frame
+// yields; the game ends after that frame, as after Esc.
+TEST_F(GameStart, TheWindowManagersCloseEndsTheGameAsEscDoes) {
+    CreeCle(registry::HKEY_LOCAL_MACHINE, kGameKey);
+    NomMap = "entrepot";
+    StatKiller = 7;
+    int lastFrame = 0;
+    Play(200, [&](int frame) {
+        lastFrame = frame;
+        if (frame != 5) return;
+        Joueurs[1].tueur = 2;
+        QMetaObject::invokeMethod(GameWindow().hWnd(), &QWidget::close, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(lastFrame, 5);
+    EXPECT_EQ(LitValeurCle(registry::HKEY_LOCAL_MACHINE, kGameKey, "Killer"), RegistryValue(std::string("9")));
+    EXPECT_FALSE(DPlay);  // the session was left
+    EXPECT_FALSE(GameWindow().IsLoaded());
 }
 
 TEST_F(GameStart, AGamePlayedToItsEndLeavesTheSettingsInTheHive) {

@@ -51,6 +51,12 @@ constexpr int kSettleMilliseconds = 2000;
 constexpr int kPollsPerBoxLook = 10;
 // How long the shooter may fire before its kill is counted.
 constexpr int kShootMilliseconds = 30000;
+// How long the program may take from its game window's close to its end:
+// well under a second on an idle machine, mostly the settings' write, which
+// a busy disk stretches.
+constexpr int kEndMilliseconds = 5000;
+// How long a person's quick press holds a key down.
+constexpr int kHumanPressMilliseconds = 100;
 // The fire key of the game's default controls.
 const QString kFire = "p";
 
@@ -414,6 +420,107 @@ TEST_F(LanGame, APointerMovedAcrossTheGameTurnsThePlayerByTheLookAngle) {
         std::printf("%d pixels turned the player %.4f degrees\n", pixels, turned);
         EXPECT_NEAR(turned, (std::nearbyint(centre) + pixels - centre) * degreesPerPixel, 0.01) << pixels;
     }
+}
+
+// Closing a game's window through the window manager (close button, Alt+F4)
+// ends that game as Esc does: the career totals written, the session left,
+// the program gone with status 0 within moments.
+TEST_F(LanGame, AGameWindowClosedByTheWindowManagerEndsThatGameAsEscDoes) {
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1);
+    Meet({&a, &b}, 2);
+    ASSERT_NO_FATAL_FAILURE(Start({&a, &b}));
+    for (Player* player : {&a, &b}) ASSERT_TRUE(player->ToTheGame()) << player->Name();
+    a.Hold(kFire);
+    a.WaitForTrace("kill counted 1", kShootMilliseconds);
+    a.Release(kFire);
+
+    QElapsedTimer sinceClose;
+    sinceClose.start();
+    a.Copy().AskToClose(a.Window());
+    ASSERT_TRUE(a.Copy().WaitForEnd()) << a.Steps();
+    const qint64 ended = sinceClose.elapsed();
+    RecordProperty("close_to_end_ms", std::to_string(ended));
+    std::printf("game window close to program end: %lld ms\n", static_cast<long long>(ended));
+    EXPECT_LT(ended, kEndMilliseconds);
+    EXPECT_EQ(a.Copy().Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(a.Copy().Program().exitCode(), 0);
+    EXPECT_EQ(a.CountTraced("game ended"), 1u) << a.Steps();
+    EXPECT_EQ(Stored(a.Copy(), kGameKey, "Killer"), "1");
+    b.WaitForTrace("player left Ana", kDropMilliseconds);
+
+    EXPECT_TRUE(b.Quit()) << b.Steps();
+    EXPECT_EQ(Stored(b.Copy(), kGameKey, "Killed"), "1");
+}
+
+// The Esc that closes the chat box, held as long as a person holds a key,
+// leaves the game running; the next Esc ends it.
+TEST_F(LanGame, EscThatClosesTheChatBoxLeavesTheGameRunning) {
+    Player& a = Add("Ana", 0);
+    Meet({&a}, 2);
+    ASSERT_NO_FATAL_FAILURE(Start({&a}));
+    ASSERT_TRUE(a.ToTheGame());
+    // Held until read: the game reads the keys once a frame.
+    a.Hold("F5");
+    a.WaitForTrace("chat box opened");
+    a.Release("F5");
+
+    a.Hold("Escape");
+    QThread::msleep(kHumanPressMilliseconds);
+    a.Release("Escape");
+    a.WaitForTrace("chat box closed by Esc");
+    QThread::msleep(kSettleMilliseconds);
+    EXPECT_EQ(a.Copy().Program().state(), QProcess::Running);
+    EXPECT_EQ(a.CountTraced("game ended"), 0u) << a.Steps();
+
+    EXPECT_TRUE(a.Quit()) << a.Steps();
+}
+
+// No window of the lobby, closed through the window manager, leaves the
+// program running without a window: the release notes' box goes on as if
+// answered, the session list goes back to the launcher, the create-game
+// window stays, and the waiting room and the launcher end the program.
+TEST_F(LanGame, ALobbyWindowClosedByTheWindowManagerLeavesAWindowOrEndsTheProgram) {
+    Player& a = Add("Ana", 0);
+    ProgramCopy& copy = a.Copy();
+    const auto isLauncher = [](const ShownWindow& w) { return w.size == launcher_steps::kLauncherSize; };
+    const ShownWindow notes = copy.WaitForWindow(
+        [&](const ShownWindow& w) { return !isLauncher(w) && w.size != launcher_steps::kSplashSize; });
+    ASSERT_TRUE(notes.Found());
+    copy.AskToClose(notes);
+    ShownWindow launcher = copy.WaitForWindow(isLauncher, kLobbyMilliseconds);
+    ASSERT_TRUE(launcher.Found()) << "no launcher after the release notes' close";
+
+    const ShownWindow list = launcher_steps::PlayOnLan(copy, launcher);
+    ASSERT_TRUE(list.Found());
+    copy.AskToClose(list);
+    launcher = copy.WaitForWindow(isLauncher, kLobbyMilliseconds);
+    ASSERT_TRUE(launcher.Found()) << "no launcher after the session list's close";
+
+    const ShownWindow listAgain = launcher_steps::Lan(copy, launcher);
+    ASSERT_TRUE(listAgain.Found());
+    copy.Click(listAgain, places_.newGame);
+    const ShownWindow create = copy.WaitForTitle(kCreateGame, kLobbyMilliseconds);
+    ASSERT_TRUE(create.Found());
+    copy.AskToClose(create);
+    QThread::msleep(kSettleMilliseconds);
+    EXPECT_TRUE(copy.Shown(create));
+
+    copy.Click(create, places_.create);
+    const ShownWindow room = copy.WaitForTitle(kWaitingRoom, kLobbyMilliseconds);
+    ASSERT_TRUE(room.Found());
+    copy.AskToClose(room);
+    ASSERT_TRUE(copy.WaitForEnd()) << "still running after the waiting room's close";
+    EXPECT_EQ(copy.Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.Program().exitCode(), 0);
+
+    a.Launch(port_);
+    launcher = launcher_steps::ToTheLauncher(copy);
+    ASSERT_TRUE(launcher.Found());
+    copy.AskToClose(launcher);
+    ASSERT_TRUE(copy.WaitForEnd()) << "still running after the launcher's close";
+    EXPECT_EQ(copy.Program().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.Program().exitCode(), 0);
 }
 
 // The host dies without a word; the others play on, one of them hosting,

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -56,6 +57,13 @@ void CopyGameFolder(const fs::path& to) {
         if (name == "quellmar") fs::create_hard_link(entry.path(), to / name, linked);
         if (name != "quellmar" || linked) fs::copy(entry.path(), to / name, fs::copy_options::recursive);
     }
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
+    const auto cookie = xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str());
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 }  // namespace
@@ -236,6 +244,23 @@ void ProgramCopy::KeyUp(const ShownWindow& window, const QString& key) {
 void ProgramCopy::Type(const ShownWindow& window, const QString& text) {
     Xdotool({"windowfocus", "--sync", window.id});
     Xdotool({"type", "--delay", "20", text});
+}
+
+void ProgramCopy::AskToClose(const ShownWindow& window) {
+    using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+    const Connection connection(xcb_connect(display_.toUtf8().constData(), nullptr), &xcb_disconnect);
+    ASSERT_EQ(xcb_connection_has_error(connection.get()), 0) << "cannot reach the display";
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.id.toUInt());
+    message.type = Atom(connection.get(), "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(connection.get(), "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection.get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    // Waits until the server has it.
+    free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
 }
 
 // The root window's pixels where the window lies (no window manager runs, so

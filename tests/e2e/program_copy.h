@@ -85,6 +85,9 @@ public:
     void KeyUp(const ShownWindow& window, const QString& key);
     // Gives the window the keyboard and types the text.
     void Type(const ShownWindow& window, const QString& text);
+    // Asks the window to close, as a window manager's close button or
+    // Alt+F4 does: a WM_DELETE_WINDOW message to the program.
+    void AskToClose(const ShownWindow& window);
 
     // What the display shows of the window; empty when it cannot be read.
     QImage Grab(const ShownWindow& window);

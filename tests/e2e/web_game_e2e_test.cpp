@@ -75,6 +75,9 @@ std::string HiveBytes(const ProgramCopy& copy) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// How a player ends its game.
+enum class Ending { Esc, WindowClosed };
+
 class WebGame : public testing::Test {
 protected:
     WebGame() {
@@ -143,11 +146,17 @@ protected:
         ASSERT_TRUE(joiner.ToWindow(kWaitingRoom));
     }
 
-    // Esc ends the game; the comment typed in the box that asks for it goes
-    // with the statistics, and the program ends.
-    void Leave(Player& player, const QString& comment) {
+    // Esc, or the window manager's close of the game's window, ends the
+    // game; the comment typed in the box that asks for it goes with the
+    // statistics, and the program ends.
+    void Leave(Player& player, const QString& comment, Ending how = Ending::Esc) {
         const ShownWindow game = player.Window();
-        ASSERT_TRUE(player.EndTheGame()) << player.Name();
+        if (how == Ending::Esc) {
+            ASSERT_TRUE(player.EndTheGame()) << player.Name();
+        } else {
+            player.Copy().AskToClose(game);
+            ASSERT_FALSE(player.WaitForTrace("game ended", kGameMilliseconds).empty()) << player.Steps();
+        }
         const ShownWindow box = BoxOver(player, game);
         ASSERT_TRUE(box.Found()) << player.Name() << " asked for no comment";
         player.Copy().Type(box, comment);
@@ -209,11 +218,12 @@ TEST_F(WebGame, TwoCopiesMeetThroughTheWebListPlayOnAMapOneDownloadsAndSendTheir
     ExpectSeenWalking(b, {&a});
 
     // The host leaves: its entry goes before its statistics, and the other
-    // copy, host now, announces the game again.
+    // copy, host now, announces the game again. That one leaves by closing
+    // its window.
     Leave(a, "gg from Ana");
     EXPECT_TRUE(Listed({42})) << "the new host's entry";
     b.WaitForTrace("host now");
-    Leave(b, "bye & thanks");
+    Leave(b, "bye & thanks", Ending::WindowClosed);
     EXPECT_TRUE(Listed({}));
     EXPECT_EQ(site_.Comments(), (std::vector<std::string>{"gg from Ana", "bye & thanks"}));
 
