@@ -490,7 +490,10 @@ TEST_P(AJoinerWithoutTheMap, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsAnswer
     b.WaitForTrace(GetParam().shown, kGameMilliseconds);
     const ShownWindow box = BoxOver(b.Copy());
     ASSERT_TRUE(box.Found()) << b.Steps();
-    KeepGrab(b.Copy().Grab(box), std::string("lan-map-missing-") + GetParam().name);
+    const QImage shown = b.Copy().GrabWhen(
+        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
+        std::string("lan-map-missing-") + GetParam().name);
+    EXPECT_GT(Drawn(shown), kBoxDrawn);
     EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
     const std::vector<std::string> expected =
         GetParam().site ? std::vector<std::string>{"/quellmar/map/" + std::string(kMap) + ".exe"}

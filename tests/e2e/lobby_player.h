@@ -35,6 +35,8 @@ inline const QString kMessageBox = "Quellmar";
 inline constexpr int kLobbyMilliseconds = 20000;
 inline constexpr int kGameMilliseconds = 60000;
 inline constexpr int kPollMilliseconds = 100;
+// The share of a box's grab that its text and button cover, at least.
+inline constexpr double kBoxDrawn = 0.02;
 // The game's window shows at the top left of the screen at its design size,
 // 8535 x 5850 twips. The game turns its player by the pointer's offset from
 // the middle of it, and puts the pointer back there each frame, so a pointer

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 
 #include <algorithm>
@@ -246,7 +247,10 @@ TEST_P(AJoinerWhoseDownloadFails, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsA
     b.WaitForTrace(GetParam().shown, kGameMilliseconds);
     const ShownWindow box = BoxOver(b.Copy());
     ASSERT_TRUE(box.Found()) << b.Steps();
-    KeepGrab(b.Copy().Grab(box), std::string("web-download-fails-") + GetParam().name);
+    const QImage shown = b.Copy().GrabWhen(
+        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
+        std::string("web-download-fails-") + GetParam().name);
+    EXPECT_GT(Drawn(shown), kBoxDrawn);
     EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
     const std::vector<std::string> requests = server_.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "/quellmar/map/quay.exe"), 1);
