@@ -215,7 +215,9 @@ void ReportingFailures(Body&& body) {
     }
     if (!error) return;
     const Failure failure = AsFailure(error);
-    ui::MsgBox(failure.Description() + ": " + std::to_string(failure.Number()));
+    const std::string shown = failure.Description() + ": " + std::to_string(failure.Number());
+    Trace("game start failed: ", shown);
+    ui::MsgBox(shown);
     os::EndProgram("the game start failed");
 }
 

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/texture_callback.h"
+#include "core/trace.h"
 #include "platform/os/files.h"
 #include "platform/os/program_end.h"
 #include "platform/rm/direct3drm.h"
@@ -23,9 +24,11 @@ constexpr int32_t kDrawAndPick = rm::traversal::Draw | rm::traversal::Pick;
 constexpr int32_t kVillageDeletedFaces[] = {4795, 4788};
 
 [[noreturn]] void MapMissing() {
-    ui::MsgBox("dezipper le fichier " + NativePath(CheminJeu + "\\" + NomMap + ".exe") + "\r\n" +
-                   " dans le repertoire " + NativePath(CheminJeu + "\\map") + "\r\n" + " et relancer le jeu !!",
-               ui::vbOKOnly);
+    const std::string shown = "dezipper le fichier " + NativePath(CheminJeu + "\\" + NomMap + ".exe") + "\r\n" +
+                              " dans le repertoire " + NativePath(CheminJeu + "\\map") + "\r\n" +
+                              " et relancer le jeu !!";
+    Trace("map missing: ", shown);
+    ui::MsgBox(shown, ui::vbOKOnly);
     os::EndProgram("map " + NomMap + " missing");
 }
 

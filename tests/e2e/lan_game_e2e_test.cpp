@@ -6,7 +6,7 @@
 // Each copy starts with a small video mode and its own name and side stored
 // as the settings store writes them, and with the sample map's folder and a
 // team-game map the test writes into it, so that every machine of the game
-// has the map.
+// has the map; a joiner left without it shows why its game did not start.
 
 #include "e2e/lobby_player.h"
 
@@ -15,6 +15,7 @@
 #include "launcher/settings.h"
 #include "platform/os/executable.h"
 #include "platform/ui/message_box.h"
+#include "support/fake_web_server.h"
 #include "support/free_port.h"
 #include "support/loopback_network.h"
 
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -113,12 +115,14 @@ protected:
         if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
     }
 
-    // A player whose program starts at once.
-    Player& Add(const std::string& name, int side) {
+    // A player whose program starts at once, with the game's map unless
+    // told, and with any further environment values.
+    Player& Add(const std::string& name, int side, bool withTheMap = true,
+                std::map<QString, QString> environment = {}) {
         players_.push_back(std::make_unique<Player>(name, side));
         Player& player = *players_.back();
-        WriteTeamMap(player.Copy().Game() / "map");
-        player.Launch(port_);
+        if (withTheMap) WriteTeamMap(player.Copy().Game() / "map");
+        player.Launch(port_, std::move(environment));
         return player;
     }
 
@@ -590,6 +594,58 @@ TEST_F(LanGame, ALateJoinerIsStartedOnceAndHearsFromEachMachineOfTheGame) {
     JoinLate(d, {&a, &b, &c}, 4);
     ExpectStartedByEach(d, {&a, &b, &c});
 }
+
+// Where a joiner that lacks the game's map would download it from, and the
+// start of what the joiner's box then says.
+struct MapSource {
+    // A web site that has no package for the map and answers 404; otherwise
+    // no web host at all, so nothing is sent.
+    bool site;
+    const char* shown;
+    const char* name;
+};
+
+void PrintTo(const MapSource& source, std::ostream* out) { *out << source.name; }
+
+class AJoinerWithoutTheMap : public LanGame, public testing::WithParamInterface<MapSource> {};
+
+// The joiner's download fails as its game starts: it shows why its game did
+// not start, holds there until the box is answered, then ends; the host
+// plays on.
+TEST_P(AJoinerWithoutTheMap, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsAnswered) {
+    FakeWebServer site;
+    std::map<QString, QString> environment;
+    if (GetParam().site) {
+        ASSERT_NE(site.Start(), 0);
+        environment["QUELLMAR_WEB_HOST"] = QString::fromStdString(site.Host());
+    }
+    Player& a = Add("Ana", 0);
+    Player& b = Add("Bo", 1, false, environment);
+    Meet({&a, &b}, 4);
+    a.ClickIntoTheGame(places_.start);
+    a.WaitForTrace("first frame shown", kGameMilliseconds);
+    b.WaitForTrace(GetParam().shown, kGameMilliseconds);
+    const ShownWindow box = BoxOver(b.Copy());
+    ASSERT_TRUE(box.Found()) << b.Steps();
+    const QImage shown = b.Copy().GrabWhen(
+        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
+        std::string("lan-map-missing-") + GetParam().name);
+    EXPECT_GT(Drawn(shown), kBoxDrawn);
+    EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
+    const std::vector<std::string> expected =
+        GetParam().site ? std::vector<std::string>{"/quellmar/map/" + std::string(kMap) + ".exe"}
+                        : std::vector<std::string>{};
+    EXPECT_EQ(site.Requests(), expected);
+    b.Copy().Key(box, "Return");
+    ASSERT_TRUE(b.Copy().WaitForEnd()) << b.Steps();
+    EXPECT_EQ(b.Copy().Program().exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanGame, AJoinerWithoutTheMap,
+                         testing::Values(MapSource{false, "game start failed: No web host is set", "WithNoWebHost"},
+                                         MapSource{true, "game start failed: The server answered ",
+                                                   "WithASiteThatAnswersNotFound"}),
+                         [](const testing::TestParamInfo<MapSource>& info) { return std::string(info.param.name); });
 
 struct RoomLeft {
     Leaving how;

@@ -9,6 +9,7 @@
 #include "platform/registry/registry.h"
 #include "support/hive_values.h"
 #include "support/ui_events.h"
+#include "web/status_window.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ double Drawn(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) drawn += picture.pixel(x, y) != first;
     return double(drawn) / (int64_t(picture.width()) * picture.height());
+}
+
+QSize StatusWindowSize() {
+    StatusWindow().Show();
+    const QSize size = StatusWindow().hWnd()->size();
+    StatusWindow().Unload();
+    return size;
+}
+
+ShownWindow BoxOver(ProgramCopy& copy, const ShownWindow& under, int milliseconds) {
+    const QSize status = StatusWindowSize();
+    return copy.WaitForWindow(
+        [&](const ShownWindow& w) { return w.id != under.id && w.size != status && copy.Title(w) == kMessageBox; },
+        milliseconds);
 }
 
 std::string Stored(const ProgramCopy& copy, std::string_view key, std::string_view name) {

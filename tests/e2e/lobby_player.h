@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,8 @@ inline const QString kMessageBox = "Quellmar";
 inline constexpr int kLobbyMilliseconds = 20000;
 inline constexpr int kGameMilliseconds = 60000;
 inline constexpr int kPollMilliseconds = 100;
+// The share of a box's grab that its text and button cover, at least.
+inline constexpr double kBoxDrawn = 0.02;
 // The game's window shows at the top left of the screen at its design size,
 // 8535 x 5850 twips. The game turns its player by the pointer's offset from
 // the middle of it, and puts the pointer back there each frame, so a pointer
@@ -61,6 +64,14 @@ QPoint DropButtonOf(ui::Control& box);
 // The share of the picture's pixels that differ from its first pixel: a
 // blank window has none.
 double Drawn(const QImage& picture);
+
+// The web status window's size, read from this process's window: it shows
+// the program's name, as a box without a title of its own does.
+QSize StatusWindowSize();
+// A box the copy shows over `under` (none: over any window), found by the
+// program's name and told from the status window by its size; none when
+// none comes in time.
+ShownWindow BoxOver(ProgramCopy& copy, const ShownWindow& under = {}, int milliseconds = kLobbyMilliseconds);
 
 // A stored text value of the copy's hive, without its terminator.
 std::string Stored(const ProgramCopy& copy, std::string_view key, std::string_view name);

@@ -4,8 +4,9 @@
 // account and game-list requests, a game announced with its comment, found in
 // the other copy's server list and played on a map that copy downloads from
 // the site as its game starts, the statistics and comments at the end, the
-// host's entry removed, a new host announcing the game, and a LAN game that
-// sends the site nothing.
+// host's entry removed, a new host announcing the game, a joiner whose
+// download of the game's map fails, and a LAN game that sends the site
+// nothing.
 
 #include "e2e/launcher_steps.h"
 #include "e2e/lobby_player.h"
@@ -22,13 +23,12 @@
 #include "support/hive_values.h"
 #include "support/loopback_network.h"
 #include "support/scripted_web_site.h"
-#include "web/status_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +37,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,9 +86,7 @@ protected:
         os::SetExecutableFolder(QUELLMAR_GAME_DIR);
         ui::SetMessageBoxHandler([](const ui::MessageBoxSeen&) { return ui::vbOK; });
         places_ = FindPlaces();
-        StatusWindow().Show();
-        statusSize_ = StatusWindow().hWnd()->size();
-        StatusWindow().Unload();
+        statusSize_ = StatusWindowSize();
         EXPECT_NE(server_.Start(), 0);
     }
     ~WebGame() override { os::SetExecutableFolder({}); }
@@ -103,21 +103,12 @@ protected:
         return player;
     }
 
-    // A box the program shows over `under`, with the program's title.
-    ShownWindow BoxOver(Player& player, const ShownWindow& under, int milliseconds = kLobbyMilliseconds) {
-        return player.Copy().WaitForWindow(
-            [&](const ShownWindow& w) {
-                return w.id != under.id && w.size != statusSize_ && player.Copy().Title(w) == kMessageBox;
-            },
-            milliseconds);
-    }
-
     // PLAY QUELLMAR and SERVEUR WEB, and the box the account request shows,
     // kept as `name`; none when it does not come.
     ShownWindow AnnouncedOverTheLauncher(Player& player, const ShownWindow& launcher, const std::string& name) {
         player.Copy().Click(launcher, launcher_steps::Middle(launcher_steps::kPlayPlace));
         player.Copy().Click(launcher, launcher_steps::Middle(launcher_steps::kWebPlace));
-        const ShownWindow box = BoxOver(player, launcher);
+        const ShownWindow box = BoxOver(player.Copy(), launcher);
         if (box.Found()) KeepGrab(player.Copy().Grab(box), name);
         return box;
     }
@@ -157,7 +148,7 @@ protected:
             player.Copy().AskToClose(game);
             ASSERT_FALSE(player.WaitForTrace("game ended", kGameMilliseconds).empty()) << player.Steps();
         }
-        const ShownWindow box = BoxOver(player, game);
+        const ShownWindow box = BoxOver(player.Copy(), game);
         ASSERT_TRUE(box.Found()) << player.Name() << " asked for no comment";
         player.Copy().Type(box, comment);
         player.Copy().Key(box, "Return");
@@ -245,6 +236,58 @@ TEST_F(WebGame, TwoCopiesMeetThroughTheWebListPlayOnAMapOneDownloadsAndSendTheir
     }
 }
 
+// How the site fails a joiner that lacks QUAY, and the start of what the
+// joiner's box then says.
+struct FailedDownload {
+    // The site serves QUAY's package as a web page, which unpacks nothing;
+    // otherwise it has no package for QUAY and answers 404.
+    bool servesAPage;
+    const char* shown;
+    const char* name;
+};
+
+void PrintTo(const FailedDownload& download, std::ostream* out) { *out << download.name; }
+
+class AJoinerWhoseDownloadFails : public WebGame, public testing::WithParamInterface<FailedDownload> {};
+
+// The joiner's download of QUAY fails as its game starts: it shows why its
+// game did not start, holds there until the box is answered, then ends;
+// the host plays on.
+TEST_P(AJoinerWhoseDownloadFails, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsAnswered) {
+    site_.OfferMap(kQuay, GetParam().servesAPage ? std::optional(SampleMapPackage(kQuay)) : std::nullopt);
+    site_.BreakPackages(GetParam().servesAPage);
+    Player& a = Add("Ana", 0, 41);
+    Player& b = Add("Bo", 1, 42);
+    const fs::path folder = a.Copy().Game() / "map";
+    for (const char* part : {".map", ".sol", ".mur", ".pla", ".lad"})
+        fs::rename(folder / (std::string("docks") + part), folder / ("quay" + std::string(part)));
+    CreateWebGame(a, "come & play", kQuayGame);
+    JoinWebGame(b, a, kQuayGame);
+    a.WaitForTrace("waiting room 2 of 4 players ready...");
+    a.ClickIntoTheGame(places_.start);
+    a.WaitForTrace("first frame shown", kGameMilliseconds);
+    b.WaitForTrace(GetParam().shown, kGameMilliseconds);
+    const ShownWindow box = BoxOver(b.Copy());
+    ASSERT_TRUE(box.Found()) << b.Steps();
+    const QImage shown = b.Copy().GrabWhen(
+        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
+        std::string("web-download-fails-") + GetParam().name);
+    EXPECT_GT(Drawn(shown), kBoxDrawn);
+    EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
+    const std::vector<std::string> requests = server_.Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/quellmar/map/quay.exe"), 1);
+    b.Copy().Key(box, "Return");
+    ASSERT_TRUE(b.Copy().WaitForEnd()) << b.Steps();
+    EXPECT_EQ(b.Copy().Program().exitCode(), 0);
+    EXPECT_FALSE(fs::exists(b.Copy().Game() / "map" / "quay.map"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebGame, AJoinerWhoseDownloadFails,
+    testing::Values(FailedDownload{false, "game start failed: The server answered ", "WithNotFound"},
+                    FailedDownload{true, "map missing: dezipper le fichier ", "WithAPageInPlaceOfThePackage"}),
+    [](const testing::TestParamInfo<FailedDownload>& info) { return std::string(info.param.name); });
+
 // The host dies in the lobby: the copy left becomes host, announces the game
 // on the list, and its START takes a click once the box is answered.
 TEST_F(WebGame, AKilledHostsGameIsAnnouncedByTheNewHostWhoMayStartIt) {
@@ -258,7 +301,7 @@ TEST_F(WebGame, AKilledHostsGameIsAnnouncedByTheNewHostWhoMayStartIt) {
     const SiteGame again = site_.Games()[1];
     EXPECT_EQ(again, (SiteGame{again.key, 42, "Bo", kRelease, "127.0.0.1", ""}));
 
-    const ShownWindow box = BoxOver(b, b.Window());
+    const ShownWindow box = BoxOver(b.Copy(), b.Window());
     ASSERT_TRUE(box.Found()) << "no \"You are now the host.\"";
     b.Copy().Key(box, "Return");
     b.WaitForTrace("host now");
@@ -302,7 +345,7 @@ TEST_F(WebGame, TheWebButtonStoresTheSitesAccountAndAnnouncesANewerRelease) {
         status, [](const QImage& grab) { return Drawn(grab) > 0.2; }, "web-status-window");
     EXPECT_GT(Drawn(shown), 0.2);
 
-    const ShownWindow box = BoxOver(a, launcher);
+    const ShownWindow box = BoxOver(a.Copy(), launcher);
     ASSERT_TRUE(box.Found()) << "no \"New version \" box";
     KeepGrab(a.Copy().Grab(box), "web-new-version");
     a.Copy().Key(box, "Return");
@@ -334,7 +377,7 @@ TEST_F(WebGame, TheWebButtonAnnouncesTheSitesNewerReleaseOnce) {
     EXPECT_EQ(box.size, MessageBoxSize(QString::fromStdString("New version 2.12.0 at the url:\r\n" + url)));
     a.Copy().Key(box, "Return");
     ASSERT_TRUE(a.Copy().WaitForTitle(launcher_steps::kSessionList).Found());
-    EXPECT_FALSE(BoxOver(a, box, kSettleMilliseconds).Found()) << "a second box";
+    EXPECT_FALSE(BoxOver(a.Copy(), box, kSettleMilliseconds).Found()) << "a second box";
 }
 
 // A site that sends ten mebibytes for its release: the box comes as soon as
