@@ -88,7 +88,7 @@ protected:
     }
     ~WindowLayout() override {
         for (ui::Form* form : std::vector<ui::Form*>{&LauncherWindow(), &SessionsWindow(), &CreateGameWindow(),
-                                                    &WaitingWindow(), &SplashWindow()})
+                                                     &WaitingWindow(), &SplashWindow()})
             form->Unload();
         registry::SetHiveFolder({});
         os::SetExecutableFolder({});
