@@ -71,8 +71,6 @@ constexpr int kVideoPlace = 1, kConnectionsPlace = 2, kPlayerPlace = 0, kControl
 constexpr int kTurnMilliseconds = 100;
 constexpr int kMarkLeft = 8;
 // The toolkit's colour of disabled text.
-const QColor kGreyText(128, 128, 128);
-
 // Where the user finds the controls the settings test uses, in pixels of
 // their window: read from this process's windows, loaded on a hive of their
 // own.
@@ -204,8 +202,8 @@ protected:
         window.Unload();
         SessionsWindow().Show();
         places.retour = ui_events::MiddleOf(SessionsWindow().cmdCancel);
-        places.join = RectOf(SessionsWindow().cmdJoin);
-        places.refresh = RectOf(SessionsWindow().cmdrefresh);
+        places.join = ui_events::RectOf(SessionsWindow().cmdJoin);
+        places.refresh = ui_events::RectOf(SessionsWindow().cmdrefresh);
         SessionsWindow().Unload();
         return places;
     }
@@ -235,11 +233,6 @@ protected:
     static QPoint MarkOf(ui::Control& control) {
         QWidget* widget = control.hWnd();
         return widget->mapTo(widget->window(), QPoint(kMarkLeft, widget->height() / 2));
-    }
-
-    static QRect RectOf(ui::Control& control) {
-        QWidget* widget = control.hWnd();
-        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
     }
 
     // With no session listed JOIN GAME takes no click, and shows it: its

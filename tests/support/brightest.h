@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 
+// The toolkit's colour of disabled text.
+inline const QColor kGreyText(128, 128, 128);
+
 inline QColor Brightest(const QImage& picture) {
     const auto lightness = [](const QColor& colour) { return colour.red() + colour.green() + colour.blue(); };
     QColor brightest(Qt::black);

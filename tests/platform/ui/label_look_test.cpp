@@ -16,8 +16,6 @@
 
 namespace {
 
-const QColor kGreyText(128, 128, 128);
-
 // White label-buttons in a black frame on a black window, as the lobby has
 // them: red under the mouse, white again over the frame.
 class Lobby : public ui::Form {
