@@ -23,11 +23,13 @@ LevelWeapons WeaponsOf(int32_t level) {
     return level >= 1 && level <= kLevelCount ? kLevels[level - 1] : LevelWeapons{0, 0};
 }
 
-// The weapon frames: two across, two down.
+// The weapon frames: two across, two down, below the page's title picture
+// and inside the page's 4815 twips, so the lower ones keep their bottom
+// border; each just holds its picture and three lines.
 constexpr float kWeaponLeft = 120;
 constexpr float kWeaponTop = 540;
 constexpr float kWeaponWidth = 2340;
-constexpr float kWeaponHeight = 2100;
+constexpr float kWeaponHeight = 2040;
 constexpr float kWeaponGap = 120;
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "launcher/settings.h"
 #include "platform/os/executable.h"
 #include "platform/ui/message_box.h"
+#include "support/brightest.h"
 #include "support/fake_web_server.h"
 #include "support/free_port.h"
 #include "support/loopback_network.h"
@@ -365,6 +366,13 @@ TEST_F(LanGame, TwoCopiesMeetInTheLobbyAndPlay) {
     ASSERT_TRUE(b.ToTheList());
     JoinGame(b, 1, 4);
     ExpectRooms({&a, &b}, "2 of 4 players ready...: Ana (TERRORIST) | Bo (GIGN)");
+    // The joiner's START takes no click, and shows it: greyed, where the
+    // host's is not.
+    const auto startGreyed = [&](const QImage& room) {
+        return CloseTo(Brightest(room.copy(places_.startButton)), kGreyText);
+    };
+    EXPECT_TRUE(startGreyed(b.Copy().GrabWhen(b.Window(), startGreyed, "lan-room-Bo")));
+    EXPECT_FALSE(startGreyed(a.Copy().Grab(a.Window())));
 
     // A line typed in each room reaches the other.
     Say(a, "hello from Ana");

@@ -21,6 +21,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/picture.h"
+#include "support/brightest.h"
 #include "support/file_bytes.h"
 #include "support/hive_values.h"
 #include "support/loopback_network.h"
@@ -69,12 +70,14 @@ constexpr int kVideoPlace = 1, kConnectionsPlace = 2, kPlayerPlace = 0, kControl
 // The turning preview's grabs 100 ms apart.
 constexpr int kTurnMilliseconds = 100;
 constexpr int kMarkLeft = 8;
-
+// The toolkit's colour of disabled text.
 // Where the user finds the controls the settings test uses, in pixels of
 // their window: read from this process's windows, loaded on a hive of their
 // own.
 struct Places {
     QPoint display, quality, fullBox, fullScreen, box, name, side, skin, invertedMouse, retour;
+    // The session list's JOIN GAME and REFRESH.
+    QRect join, refresh;
     // The turning model's picture, in the panel.
     QRect preview;
 };
@@ -199,6 +202,8 @@ protected:
         window.Unload();
         SessionsWindow().Show();
         places.retour = ui_events::MiddleOf(SessionsWindow().cmdCancel);
+        places.join = ui_events::RectOf(SessionsWindow().cmdJoin);
+        places.refresh = ui_events::RectOf(SessionsWindow().cmdrefresh);
         SessionsWindow().Unload();
         return places;
     }
@@ -228,6 +233,18 @@ protected:
     static QPoint MarkOf(ui::Control& control) {
         QWidget* widget = control.hWnd();
         return widget->mapTo(widget->window(), QPoint(kMarkLeft, widget->height() / 2));
+    }
+
+    // With no session listed JOIN GAME takes no click, and shows it: its
+    // text is grey where the enabled REFRESH beside it is white (or red
+    // under the mouse).
+    void ExpectJoinGreyed(const ShownWindow& list, const Places& places) {
+        const QImage grab = copy_.GrabWhen(
+            list, [&](const QImage& shown) { return CloseTo(Brightest(shown.copy(places.join)), kGreyText); },
+            "list-without-sessions");
+        EXPECT_TRUE(CloseTo(Brightest(grab.copy(places.join)), kGreyText));
+        const QColor refresh = Brightest(grab.copy(places.refresh));
+        EXPECT_TRUE(CloseTo(refresh, Qt::white) || CloseTo(refresh, Qt::red)) << refresh.name().toStdString();
     }
 
     // RETOUR on the session list: the launcher again, as it was.
@@ -385,7 +402,8 @@ TEST_F(LauncherEndToEnd, ANewUserOpensThePagesAndFindsTheChoicesAfterARestart) {
 
 // A new user chooses video settings, a name, the side GIGN with the skin
 // "02" and the inverted mouse, and LAN stores them as the session list
-// appears, the skin becoming the game's own texture; RETOUR and LAN work
+// appears, the skin becoming the game's own texture; with no session listed
+// JOIN GAME shows greyed; RETOUR and LAN work
 // again; the next start shows the same pages, with the preview turning.
 TEST_F(LauncherEndToEnd, TheChoicesAreStoredWhenLanShowsTheListAndShownAtTheNextStart) {
     if (!loopback_network::OnlyLoopback()) GTEST_SKIP() << loopback_network::kNotPrivate;
@@ -415,6 +433,7 @@ TEST_F(LauncherEndToEnd, TheChoicesAreStoredWhenLanShowsTheListAndShownAtTheNext
     copy_.Click(launcher, Middle(kReturnPlace));
     ShownWindow list = PlayOnLan(copy_, launcher);
     ASSERT_TRUE(list.Found());
+    ExpectJoinGreyed(list, places);
     // The list shows before the settings are written; the last one written
     // says they all are.
     QElapsedTimer waited;

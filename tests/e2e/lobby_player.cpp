@@ -73,6 +73,7 @@ Places FindPlaces() {
     CreateGameWindow().Unload();
     WaitingWindow().Load();
     places.start = ui_events::MiddleOf(WaitingWindow().cmdStart);
+    places.startButton = ui_events::RectOf(WaitingWindow().cmdStart);
     places.leave = ui_events::MiddleOf(WaitingWindow().cmdCancel);
     places.line = ui_events::MiddleOf(WaitingWindow().mess);
     WaitingWindow().Unload();

@@ -51,6 +51,8 @@ inline const QString kBackward = "Down";
 // from this process's windows.
 struct Places {
     QPoint refresh, join, newGame, create, maximum, map, start, leave, line;
+    // The waiting room's START.
+    QRect startButton;
     // The web list's first row, REFRESH SERVER, and the create window's
     // comment box.
     QPoint server, refreshServer, comment;

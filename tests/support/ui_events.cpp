@@ -39,6 +39,11 @@ QPoint MiddleOf(ui::Control& control) {
     return widget->mapTo(widget->window(), widget->rect().center());
 }
 
+QRect RectOf(ui::Control& control) {
+    QWidget* widget = control.hWnd();
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 void Click(ui::Control& control) { ClickAt(control.Parent(), MiddleOf(control)); }
 
 void TypeKey(ui::Form& form, int key, const QString& text) {

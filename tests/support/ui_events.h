@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QRect>
 
 namespace ui_events {
 
@@ -19,6 +20,8 @@ void MoveMouse(ui::Form& form, QPoint at);
 void ClickAt(ui::Form& form, QPoint at);
 // The middle of a control, in pixels of its form's inner area.
 QPoint MiddleOf(ui::Control& control);
+// The control's place and size, in pixels of its form's inner area.
+QRect RectOf(ui::Control& control);
 void Click(ui::Control& control);
 // Types one key into the widget with the focus in the form.
 void TypeKey(ui::Form& form, int key, const QString& text = {});

@@ -122,7 +122,9 @@ void Control::SetFontItalic(bool italic) {
 // The fore colour is the text colour of every kind of control; the back
 // colour fills the control's background, and for kinds with a field of
 // their own (ColoursItsField) the field too.
-int32_t Control::ForeColor() { return ColourNumber(Widget()->palette().color(QPalette::WindowText)); }
+// Read from the active colours: a disabled control may draw its text in
+// another colour while it keeps its fore colour.
+int32_t Control::ForeColor() { return ColourNumber(Widget()->palette().color(QPalette::Active, QPalette::WindowText)); }
 
 void Control::SetForeColor(int32_t colour) {
     QWidget* widget = Widget();

@@ -4,6 +4,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/control.h"
 #include "platform/ui/control_group.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/form_widget.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal_loops.h"
@@ -56,6 +57,7 @@ void Form::Load() {
     window->owner = this;
     window->setMouseTracking(true);
     window->setWindowTitle(QString::fromStdString(name_));
+    window->setFont(DefaultFont());
     ApplyMousePointer(*window);
     widget_ = window;
     LoadedForms().push_back(this);
