@@ -35,6 +35,9 @@ protected:
 
 using Screen = UiTest;
 
+// The label's lower right corner, in the form's pixels.
+constexpr QPoint kClearOfCaption{130, 45};
+
 TEST_F(Screen, ShownFormAppearsWithItsColours) {
     Lobby lobby;
     lobby.Show();
@@ -54,8 +57,9 @@ TEST_F(Screen, ShownFormAppearsWithItsColours) {
                             .toImage();
     ASSERT_EQ(shot.size(), window->size());
     EXPECT_EQ(shot.pixelColor(250, 150), QColor(0, 0, 0));  // the form's background
-    // Inside the red label; the test display may have few colours.
-    const QColor label = shot.pixelColor(22, 22);
+    // Inside the red label, clear of its caption in the top left corner; the
+    // test display may have few colours.
+    const QColor label = shot.pixelColor(kClearOfCaption);
     EXPECT_GT(label.red(), 128);
     EXPECT_LT(label.green(), 64);
     EXPECT_LT(label.blue(), 64);
@@ -68,7 +72,7 @@ TEST_F(Screen, ATimerTicksOnlyOnceTheFormJustShownIsOnTheScreen) {
     QColor seen;
     lobby.Timer1.Tick = [&] {
         lobby.Timer1.SetEnabled(false);
-        const QPoint origin = lobby.hWnd()->mapToGlobal(QPoint(22, 22));
+        const QPoint origin = lobby.hWnd()->mapToGlobal(kClearOfCaption);
         seen = QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 1, 1).toImage().pixelColor(0, 0);
         lobby.Hide();
     };
