@@ -11,12 +11,13 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 add_library(quellmar_deps INTERFACE)
 target_link_libraries(quellmar_deps INTERFACE
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Xml
   OpenGL::GL OpenAL::OpenAL CURL::libcurl LibArchive::LibArchive assimp::assimp glm::glm ZLIB::ZLIB
-  PkgConfig::SNDFILE PkgConfig::ENET Threads::Threads)
+  PkgConfig::SNDFILE PkgConfig::ENET PkgConfig::XCB Threads::Threads)
 
 if(QUELLMAR_TESTS)
   find_package(GTest REQUIRED)
