@@ -182,8 +182,9 @@ TEST_F(GameInput, OneReturnAnswersTheCommentBoxAndTheStatisticsReachTheSite) {
               1);
 }
 
-// Where the fire key is held from: before the first frame, after the chat
-// box was opened and closed, with a second copy in the game.
+// Where the fire key is held from: before the first frame (alone, or as the
+// joiner of a two-copy game), or from inside the chat box, held on as it
+// closes.
 enum class Before { Start, ChatBox };
 struct FireCase {
     const char* name;
@@ -198,7 +199,9 @@ TEST_P(FireHeldFromTheStart, FiresOnceTheStartingReloadHasRun) {
     Players players;
     for (int i = 0; i < c.copies; ++i) players.push_back(&Add(i == 0 ? "Ana" : "Bo", i));
     Meet(players);
-    Player& a = *players.front();
+    // With two copies the joiner holds it: its game starts on the host's
+    // message.
+    Player& a = *players.back();
     if (c.before == Before::Start) a.Hold(kFire);
     Start(players);
     ASSERT_TRUE(a.ToTheGame());
