@@ -29,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,7 @@ struct FireCase {
     int copies;
     Before before;
 };
+void PrintTo(const FireCase& c, std::ostream* out) { *out << c.name; }
 
 class FireHeldFromTheStart : public GameInput, public testing::WithParamInterface<FireCase> {};
 
