@@ -2,8 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <xcb/xcb.h>
@@ -18,7 +18,7 @@ namespace {
 class KeyboardToBox : public QAbstractNativeEventFilter {
 public:
     explicit KeyboardToBox(QDialog& box) : box_(&box) {
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         connection_ = x11 ? x11->connection() : nullptr;
         if (connection_) QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
     }
@@ -34,7 +34,8 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & ~0x80) != XCB_FOCUS_IN) return false;
         const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-        if (!box_ || !box_->isVisible() || focus->event == box_->winId()) return false;
+        // A box shown over this one keeps the keyboard it is given.
+        if (!box_ || QApplication::activeModalWidget() != box_ || focus->event == box_->winId()) return false;
         xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(box_->winId()),
                             XCB_CURRENT_TIME);
         xcb_flush(connection_);
