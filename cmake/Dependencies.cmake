@@ -11,7 +11,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
-# The pointer is followed and warped on X directly (platform/input).
+# The pointer is followed and warped, and a box takes the keyboard back, on X
+# directly (platform/input, platform/ui).
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 add_library(quellmar_deps INTERFACE)

@@ -1,5 +1,6 @@
 #include "core/game_sound_buffers.h"
 #include "core/game_state.h"
+#include "core/trace.h"
 #include "models/mdl.h"
 #include "platform/sound/sound_flags.h"
 #include "player/held_models.h"
@@ -67,6 +68,7 @@ void player::animation() {
 // shot may leave.
 void player::EndTorsoSet() {
     fps2 = 0;
+    if (action == "reload") Trace("reload ended");
     action = "aim";
     const std::string& type = WeaponModel(IdArme).typ_arme;
     if (IsSet(ani_lib, "ref_aim_", type) || Fire) return;
@@ -78,6 +80,7 @@ void player::EndTorsoSet() {
 // has run out.
 void player::Reload() {
     NbBastos = WeaponModel(IdArme).NbBastos;
+    Trace("reload started");
     idson2 = kReloadEvent;
     action = "reload";
     fps2 = 0;

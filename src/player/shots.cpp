@@ -1,6 +1,7 @@
 #include "core/game_sound_buffers.h"
 #include "core/game_state.h"
 #include "core/object_ref.h"
+#include "core/trace.h"
 #include "models/mdl.h"
 #include "multiplayer/messages.h"
 #include "platform/failure.h"
@@ -33,6 +34,7 @@ void player::tir() {
         return;
     }
     NbBastos -= 1;
+    Trace("shot fired ", NbBastos, " left");
     idson2 = kShotEvent;
     action = "shoot";
     fps2 = 0;

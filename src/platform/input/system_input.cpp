@@ -61,10 +61,12 @@ bool SystemInput::eventFilter(QObject*, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) break;
-            if (const uint8_t code = KeyCodeFromNativeScanCode(key->nativeScanCode())) {
-                SetKey(code, event->type() == QEvent::KeyPress);
-            }
+            const bool press = event->type() == QEvent::KeyPress;
+            // A repeated press still says the key is held: after the input
+            // was lost and everything released, it is how a key held all
+            // along comes back down. A repeat's release is no release.
+            if (key->isAutoRepeat() && !press) break;
+            if (const uint8_t code = KeyCodeFromNativeScanCode(key->nativeScanCode())) SetKey(code, press);
             break;
         }
         case QEvent::MouseButtonPress:

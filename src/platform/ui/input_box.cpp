@@ -1,5 +1,7 @@
 #include "platform/ui/input_box.h"
 
+#include "platform/ui/box_focus.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -26,7 +28,7 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
     // The prompt is shown as it is, never as markup.
     for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.setTextValue(QString::fromStdString(defaultText));
-    if (box.exec() != QDialog::Accepted) return {};
+    if (ExecBox(box) != QDialog::Accepted) return {};
     return box.textValue().toStdString();
 }
 

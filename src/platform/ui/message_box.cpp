@@ -1,5 +1,7 @@
 #include "platform/ui/message_box.h"
 
+#include "platform/ui/box_focus.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -45,7 +47,7 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
             box.setStandardButtons(QMessageBox::Ok);
             break;
     }
-    switch (box.exec()) {
+    switch (ExecBox(box)) {
         case QMessageBox::Cancel:
             return vbCancel;
         case QMessageBox::Yes:

@@ -73,6 +73,21 @@ TEST_F(SystemInput, LosingTheInputReleasesKeysAndButtons) {
     EXPECT_EQ(mouse->GetDeviceStateMouse().buttons[1], 0);
 }
 
+// The press that began the hold came while the program had lost the input
+// (or never reached it): the key's repeats are all the program hears of it.
+TEST_F(SystemInput, AKeyHeldThroughALossOfTheInputReadsDownAtItsNextRepeat) {
+    Key(QEvent::KeyPress, X11P);
+    LoseInput();
+    Key(QEvent::KeyRelease, X11P, true);
+    EXPECT_EQ(KeyState(25), 0) << "a repeat's release is no press";
+    Key(QEvent::KeyPress, X11P, true);
+    EXPECT_EQ(KeyState(25), 0x80);
+    Key(QEvent::KeyRelease, X11P, true);
+    EXPECT_EQ(KeyState(25), 0x80) << "nor a release";
+    Key(QEvent::KeyRelease, X11P);
+    EXPECT_EQ(KeyState(25), 0);
+}
+
 TEST_F(SystemInput, MouseButtonsFollowTheHeldButtons) {
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
