@@ -33,9 +33,14 @@ protected:
         mouse = directInput->CreateDevice("GUID_SysMouse");
         mouse->SetCommonDataFormat(input::DIFORMAT_MOUSE);
         mouse->Acquire();
-        // Without a window manager the keyboard follows the pointer.
-        XTest({"mousemove", "100", "100"});
-        ASSERT_TRUE(Within(ReadsAsTheToolkit));
+        // Without a window manager the keyboard follows the pointer. Each
+        // test starts with the pointer moved within the window and that move
+        // seen: one left at (100, 100) by the test before would read right
+        // at once, before the program knows the pointer is over its window.
+        for (const char* at : {"90", "100"}) {
+            XTest({"mousemove", at, at});
+            ASSERT_TRUE(Within(ReadsAsTheToolkit)) << at;
+        }
     }
 
     static void XTest(const QStringList& arguments) {
