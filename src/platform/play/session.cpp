@@ -894,11 +894,11 @@ void Session::Send(int32_t from, int32_t to, bool guaranteed, const std::vector<
     for (auto& [localId, queue] : queues_)
         if (localId != from && (to == 0 || to == localId)) Enqueue(localId, {from, localId, message}, !guaranteed);
     if (owner == selfNumber_) return;
-    const std::vector<uint8_t> bytes = wire::Encode(wire::Application{from, to, message});
+    wire::EncodeApplication(from, to, message, sendBuffer_);
     if (owner == 0) {
-        SendToAll(bytes, guaranteed);
+        SendToAll(sendBuffer_, guaranteed);
     } else if (ENetPeer* peer = PeerOf(owner)) {
-        SendBytes(peer, bytes, guaranteed);
+        SendBytes(peer, sendBuffer_, guaranteed);
     }
     // Sends go out at once, but from the third of a burst on they are left
     // to the network thread, so that the burst shares datagrams.
