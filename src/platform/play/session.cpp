@@ -202,9 +202,14 @@ void Session::FlushSoon() {
     [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
 }
 
+// One service reads the socket dry; the events it has queued beyond the
+// first then come without asking the socket again, which would cost every
+// received message one more system call that finds nothing.
 void Session::ServiceLocked() {
     ENetEvent event;
-    while (enet_host_service(host_, &event, 0) > 0) Handle(event);
+    if (enet_host_service(host_, &event, 0) <= 0) return;
+    Handle(event);
+    while (enet_host_check_events(host_, &event) > 0) Handle(event);
 }
 
 void Session::Leave() {
