@@ -862,6 +862,10 @@ size_t Session::MessageCount(int32_t localId) {
         enet_host_flush(host_);
         lastGameService_ = Clock::now().time_since_epoch().count();
     }
+    // A game that looks for messages between its sends is answering, not
+    // sending a burst: its next send goes out at once however soon it comes.
+    burstLength_ = 0;
+    lastSend_ = {};
     return it->second.messages.size();
 }
 
