@@ -4,19 +4,34 @@
 // On "couloirs" also the player walking (forward held) against standing, in
 // the same run: `walking_over_standing`, the frame rate's share that is kept
 // while the movement and the sector switch run each frame.
-// Needs an X display: run under xvfb-run with QT_QPA_PLATFORM=xcb.
+// BM_EightPlayersAllocations plays a game of eight: the local player and
+// seven peers of this process, each sending its state every frame as another
+// machine would. It counts the main thread's allocations per measured frame:
+// `allocations_per_frame` those of our own code (0 is the aim),
+// `library_allocations_per_frame` those the toolkit, the X client and the
+// network library make on their own account, `driver_allocations_per_frame`
+// the GL driver's.
+// The career totals give the rank the settings give a new player, so the
+// held weapon is one the rank allows, as in a real game.
+// Needs an X display: run under xvfb-run with QT_QPA_PLATFORM=xcb, inside
+// scripts/loopback-only (the game's session is real).
 
 #include "core/frame_timing.h"
 #include "core/game_start.h"
 #include "core/game_state.h"
+#include "core/rank.h"
+#include "multiplayer/messages.h"
 #include "platform/input/key_codes.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/executable.h"
 #include "platform/os/program_end.h"
 #include "platform/play/direct_play.h"
+#include "platform/play/lobby.h"
 #include "platform/rm/directx7.h"
 #include "platform/ui/message_box.h"
 #include "solo_session.h"
+#include "support/free_port.h"
+#include "thread_allocations.h"
 
 #include "bench_main.h"
 
@@ -29,6 +44,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,33 +69,97 @@ const QTemporaryDir& GameFolder() {
     return copy;
 }
 
-// Seconds of the measured frames of one game on `level`; with `walking`,
-// the forward key is held from the start.
-double PlayFrames(const char* level, bool walking) {
+// Another machine's player, joined to this machine's session: each frame it
+// sends its state to every player and takes in what came to it.
+class Peer {
+public:
+    explicit Peer(int32_t slot) : slot_(slot) {
+        dp_->InitializeConnection(play::DirectPlayLobbyCreate()->CreateINetAddress("127.0.0.1", 0));
+        auto data = dp_->CreateSessionData();
+        data->SetGuidApplication(AppGuid);
+        dp_->Open(dp_->GetDPEnumSessions(data, 0, 1)->GetItem(1), play::OpenJoin);
+        id_ = dp_->CreatePlayer("Peer" + std::to_string(slot), slot % 2 == 0 ? "001" : "101", 0, 0);
+    }
+    int32_t Id() const { return id_; }
+
+    void Frame(int32_t frame) {
+        const double step = frame % 200;
+        const StateMessage state{.position = {slot_ * 8.0, 0, step / 10},
+                                 .facing = {0, 0, 1},
+                                 .AniBuste = -1,
+                                 .weapon = slot_ % 4,
+                                 .fps = frame,
+                                 .fps2 = frame,
+                                 .traversal = 3,
+                                 .flashStep = frame % 3};
+        const auto message = dp_->CreateMessage();
+        WriteStateMessage(*message, state);
+        dp_->Send(id_, 0, 0, message);
+        int32_t from = 0, to = 0;
+        while (dp_->GetMessageCount(id_) > 0) dp_->Receive(from, to, play::ReceiveAll);
+    }
+
+private:
+    std::shared_ptr<play::DirectPlay> dp_ = play::DirectPlayCreate("");
+    int32_t slot_ = 0;
+    int32_t id_ = 0;
+};
+
+struct Game {
+    const char* level = "couloirs";
+    bool walking = false;  // the forward key held from the start
+    int32_t peers = 0;     // other machines' players beside the local one
+};
+
+struct Played {
+    double seconds = 0;  // of the measured frames
+    ThreadAllocations allocations;
+};
+
+// One game: its measured frames' time and the main thread's allocations.
+// The peers' traffic is made between the game's steps and not counted.
+Played PlayFrames(const Game& game) {
     ResetGameState();
     DX7 = std::make_shared<rm::DirectX7>();
     SetupDone = true;
-    NomMap = level;
+    NomMap = game.level;
     ScreenWidth = 640;
     ScreenHeight = 480;
     BitDepth = 32;
-    // The game makes one player per member of its session: here the
-    // local player alone.
+    CalculeRang();
+    // The game makes one player per member of its session: the local
+    // player first, then the peers'.
     OpenSoloSession();
+    std::vector<std::unique_ptr<Peer>> peers;
     IdsJoueurs[0] = IdLocalDP;
-    NbJoueurs = 1;
+    for (int32_t slot = 1; slot <= game.peers; ++slot) {
+        peers.push_back(std::make_unique<Peer>(slot));
+        IdsJoueurs[size_t(slot)] = peers.back()->Id();
+    }
+    NbJoueurs = 1 + game.peers;
     input::ScriptedInput keys;
-    if (walking) keys.PressKey(input::key::UpArrow);
+    if (game.walking) keys.PressKey(input::key::UpArrow);
     int readings = 0;
+    bool measuring = false;
     std::chrono::steady_clock::time_point start;
-    double seconds = 0;
+    Played played;
     TickCounter = [&] {
+        PauseCountingAllocations();
         ++readings;
-        if (readings == 2 * kWarmUpFrames) start = std::chrono::steady_clock::now();
+        if (readings % 2 == 1)
+            for (const auto& peer : peers) peer->Frame(readings / 2);
+        if (readings == 2 * kWarmUpFrames) {
+            start = std::chrono::steady_clock::now();
+            measuring = true;
+            StartCountingAllocations();
+        }
         if (readings == 2 * (kWarmUpFrames + kMeasuredFrames)) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            played.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            played.allocations = StopCountingAllocations();
+            measuring = false;
             QuitteJeu = true;
         }
+        if (measuring) ResumeCountingAllocations();
         return readings;
     };
     try {
@@ -87,12 +168,13 @@ double PlayFrames(const char* level, bool walking) {
     }
     // The unloaded game window's widgets go now, not at the program's exit.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seconds;
+    return played;
 }
 
 void UseGameFolder() {
     os::SetExecutableFolder(GameFolder().path().toStdString());
     os::SetEndHandler([](std::string_view) { throw GameOver{}; });
+    setenv("ALSOFT_DRIVERS", "null", 0);
     ui::SetMessageBoxHandler([](const ui::MessageBoxSeen& box) {
         std::fprintf(stderr, "message: %s\n", box.prompt.c_str());
         return ui::vbOK;
@@ -103,7 +185,7 @@ void PlayLevel(benchmark::State& state, const char* level) {
     UseGameFolder();
     double totalSeconds = 0;
     for (auto _ : state) {
-        const double seconds = PlayFrames(level, false);
+        const double seconds = PlayFrames({.level = level}).seconds;
         state.SetIterationTime(seconds);
         totalSeconds += seconds;
     }
@@ -115,8 +197,8 @@ void BM_CouloirsWalkingAgainstStanding(benchmark::State& state) {
     UseGameFolder();
     double standing = 0, walking = 0;
     for (auto _ : state) {
-        const double still = PlayFrames("couloirs", false);
-        const double moving = PlayFrames("couloirs", true);
+        const double still = PlayFrames({.level = "couloirs"}).seconds;
+        const double moving = PlayFrames({.level = "couloirs", .walking = true}).seconds;
         state.SetIterationTime(moving);
         standing += still;
         walking += moving;
@@ -125,10 +207,32 @@ void BM_CouloirsWalkingAgainstStanding(benchmark::State& state) {
     ResetGameState();
 }
 
+void BM_EightPlayersAllocations(benchmark::State& state) {
+    UseGameFolder();
+    UseFreePlayPort();
+    ThreadAllocations total;
+    double totalSeconds = 0;
+    for (auto _ : state) {
+        const Played played = PlayFrames({.level = "entrepot", .peers = 7});
+        state.SetIterationTime(played.seconds);
+        totalSeconds += played.seconds;
+        total.own += played.allocations.own;
+        total.libraries += played.allocations.libraries;
+        total.driver += played.allocations.driver;
+    }
+    const double frames = double(kMeasuredFrames) * double(state.iterations());
+    state.counters["fps"] = totalSeconds > 0 ? frames / totalSeconds : 0;
+    state.counters["allocations_per_frame"] = double(total.own) / frames;
+    state.counters["library_allocations_per_frame"] = double(total.libraries) / frames;
+    state.counters["driver_allocations_per_frame"] = double(total.driver) / frames;
+    ResetGameState();
+}
+
 BENCHMARK_CAPTURE(PlayLevel, couloirs, "couloirs")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlayLevel, entrepot, "entrepot")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlayLevel, docks, "docks")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CouloirsWalkingAgainstStanding)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EightPlayersAllocations)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

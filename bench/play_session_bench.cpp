@@ -1,6 +1,10 @@
 // The session layer against raw ENet on loopback: the round trip of a
 // 132-byte unguaranteed message between two peers, and guaranteed messages
 // per second from one peer to seven. The ratio of the two is the layer's cost.
+// BM_RoundTripLayerOverRawEnet takes that ratio in one run: layer and raw
+// round trips (raw with the layer's checksum) alternate, and the ratio of
+// their medians is `layer_over_raw`, so that the load of a shared machine,
+// which comes and goes, weighs on both alike.
 
 #include "platform/play/direct_play.h"
 #include "platform/play/lobby.h"
@@ -9,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -153,6 +158,50 @@ void BM_RawEnetRoundTrip(benchmark::State& state) {
     state.counters["lost"] = static_cast<double>(lost);
 }
 BENCHMARK(BM_RawEnetRoundTrip)->Arg(0)->Arg(1)->ArgName("checksum")->UseRealTime();
+
+double Median(std::vector<double>& samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + std::ptrdiff_t(samples.size() / 2), samples.end());
+    return samples[samples.size() / 2];
+}
+
+void BM_RoundTripLayerOverRawEnet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    UseFreePlayPort();
+    LayerPeer a, b;
+    a.Host(2);
+    b.Join();
+    a.DrainAll();
+    const auto message = Sample(*a.dp);
+    enet_initialize();
+    RawHost rawA(true, true), rawB(true, true);
+    Connect(rawB, rawA);
+    const std::vector<uint8_t> bytes(MessageSize + 9, 1);
+    std::vector<double> layer, raw;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        a.dp->Send(a.id, b.id, 0, message);
+        bool arrived = b.Take();
+        b.dp->Send(b.id, a.id, 0, message);
+        arrived = a.Take() && arrived;
+        if (arrived) layer.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        enet_peer_send(rawA.peer, 0, enet_packet_create(bytes.data(), bytes.size(), 0));
+        enet_host_flush(rawA.host);
+        arrived = rawB.Take();
+        enet_peer_send(rawB.peer, 0, enet_packet_create(bytes.data(), bytes.size(), 0));
+        enet_host_flush(rawB.host);
+        arrived = rawA.Take() && arrived;
+        if (arrived) raw.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const int64_t lost = 2 * int64_t(state.iterations()) - int64_t(layer.size() + raw.size());
+    const double layerMedian = Median(layer), rawMedian = Median(raw);
+    state.counters["layer_us"] = layerMedian * 1e6;
+    state.counters["raw_us"] = rawMedian * 1e6;
+    state.counters["layer_over_raw"] = rawMedian > 0 ? layerMedian / rawMedian : 0;
+    state.counters["lost"] = double(lost);
+}
+BENCHMARK(BM_RoundTripLayerOverRawEnet)->UseRealTime()->Iterations(20000);
 
 void BM_LayerOneToSeven(benchmark::State& state) {
     UseFreePlayPort();

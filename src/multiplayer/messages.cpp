@@ -49,6 +49,7 @@ void ReadDoubles(play::DirectPlayMessage& message, std::array<double, 3>& values
 }  // namespace
 
 void WriteStateMessage(play::DirectPlayMessage& message, const StateMessage& state) {
+    message.Clear();
     message.WriteLong(MSG_STATE);
     WriteDoubles(message, state.position);
     WriteDoubles(message, state.facing);
@@ -90,6 +91,12 @@ std::shared_ptr<play::DirectPlayMessage> NewMessage() { return Ref(DPlay).Create
 
 void SendUnguaranteed(int32_t to, const std::shared_ptr<play::DirectPlayMessage>& message) {
     Ref(DPlay).Send(IdLocalDP, to, kNotGuaranteed, message);
+}
+
+void SendStateMessage(const StateMessage& state) {
+    static const auto kept = std::make_shared<play::DirectPlayMessage>();
+    WriteStateMessage(*kept, state);
+    SendUnguaranteed(0, kept);
 }
 
 // Written and sent in one statement: a text that could not be written

@@ -14,7 +14,8 @@
 //      hit:   3 x Double, Long damage (HitMessage);
 //      kill and head-shot kill: the type alone;
 //      chat line and kill notice: String text.
-//  - NewMessage and SendUnguaranteed, the two calls every game sender makes.
+//  - NewMessage and SendUnguaranteed, the two calls every game sender makes;
+//    SendStateMessage for the state sent every frame.
 
 #include "platform/failure.h"
 
@@ -116,8 +117,14 @@ struct StateMessage {
     bool operator==(const StateMessage&) const = default;
 };
 
-// Writes the type MSG_STATE and then every field of `state`.
+// Empties `message` and writes the type MSG_STATE and then every field of
+// `state`, so that one message can carry a new state each frame.
 void WriteStateMessage(play::DirectPlayMessage& message, const StateMessage& state);
+
+// Sends `state` from `IdLocalDP` to every other player, not guaranteed,
+// written into one message kept from frame to frame: once grown, a frame's
+// state allocates nothing here. Failures pass to the caller.
+void SendStateMessage(const StateMessage& state);
 
 // Reads a state message from its second field on into `state`. False, with
 // `state` as it was, when a field is missing or the message holds more than

@@ -37,7 +37,6 @@ constexpr int32_t kDead = 1;   // drawn only
 constexpr double kMostPivot = 0.4;
 
 const rm::Vector kUp{0, 1, 0};
-constexpr int32_t kToAll = 0;
 
 // One step of a decal: last frame's picture goes; steps 1 to `last` show
 // their picture and move on; any other step (the end of the sequence, or a
@@ -115,11 +114,7 @@ void player::EnvoieEtat() {
     });
     skip([&] { state.bloodStep = Ref(Frmsang).GetAppData(); });
     skip([&] { state.flashStep = Ref(flash).GetAppData(); });
-    skip([&] {
-        const auto message = NewMessage();
-        WriteStateMessage(*message, state);
-        SendUnguaranteed(kToAll, message);
-    });
+    skip([&] { SendStateMessage(state); });
     idson2 = 0;
     idson3 = 0;
 }

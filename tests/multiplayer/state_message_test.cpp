@@ -24,6 +24,19 @@ TEST(StateMessage, WhatIsWrittenReadsBackFieldForField) {
     EXPECT_TRUE(read == SampleState());
 }
 
+// A message kept from frame to frame carries the last state alone.
+TEST(StateMessage, AMessageWrittenAgainHoldsTheNewStateAlone) {
+    play::DirectPlayMessage message;
+    WriteStateMessage(message, SampleState());
+    StateMessage next = SampleState();
+    next.position = {4, 5, 6};
+    next.flashStep = 2;
+    WriteStateMessage(message, next);
+    StateMessage read;
+    ASSERT_TRUE(Read(message, read));
+    EXPECT_TRUE(read == next);
+}
+
 // Fields of another kind, missing or in excess ('d' a Double, 'l' a Long):
 // the record stays as it was.
 TEST(StateMessage, AMessageOfAnotherLayoutChangesNothing) {

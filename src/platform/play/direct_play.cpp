@@ -125,7 +125,11 @@ std::shared_ptr<DirectPlayMessage> DirectPlay::Receive(int32_t& from, int32_t& t
     ReceivedMessage received = InSession(error::NoMessages).Receive();
     from = received.from;
     to = received.to;
-    return std::make_shared<DirectPlayMessage>(std::move(received.bytes));
+    if (received_ && received_.use_count() == 1)
+        *received_ = DirectPlayMessage(std::move(received.bytes));
+    else
+        received_ = std::make_shared<DirectPlayMessage>(std::move(received.bytes));
+    return received_;
 }
 
 std::shared_ptr<DirectPlayMessage> DirectPlay::CreateMessage() { return std::make_shared<DirectPlayMessage>(); }

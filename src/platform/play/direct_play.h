@@ -105,6 +105,9 @@ private:
 
     std::shared_ptr<DirectPlayAddress> address_;
     std::unique_ptr<Session> session_;
+    // The last message Receive gave out; taken again for the next one once
+    // the caller has let go of it, so that steady traffic allocates nothing.
+    std::shared_ptr<DirectPlayMessage> received_;
 };
 
 // The root object forwards to this; the only provider is the empty key.

@@ -38,6 +38,11 @@ void DirectPlayMessage::WriteString(const std::string& value) {
     Append(2 + value.size(), [&](ByteWriter& w) { w.Text(value); });
 }
 
+void DirectPlayMessage::Clear() {
+    bytes_.clear();
+    readPosition_ = 0;
+}
+
 int32_t DirectPlayMessage::ReadLong() {
     return Take([](ByteReader& r) { return r.I32(); });
 }

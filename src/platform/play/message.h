@@ -28,6 +28,9 @@ public:
     void WriteDouble(double value);
     void WriteByte(uint8_t value);
     void WriteString(const std::string& value);
+    // Empties the message to be written anew; its storage is kept, so a
+    // message rewritten every frame allocates nothing once grown.
+    void Clear();
 
     int32_t ReadLong();
     double ReadDouble();

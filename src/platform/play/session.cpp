@@ -202,9 +202,14 @@ void Session::FlushSoon() {
     [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
 }
 
+// One service reads the socket dry; the events it has queued beyond the
+// first then come without asking the socket again, which would cost every
+// received message one more system call that finds nothing.
 void Session::ServiceLocked() {
     ENetEvent event;
-    while (enet_host_service(host_, &event, 0) > 0) Handle(event);
+    if (enet_host_service(host_, &event, 0) <= 0) return;
+    Handle(event);
+    while (enet_host_check_events(host_, &event) > 0) Handle(event);
 }
 
 void Session::Leave() {
@@ -857,6 +862,10 @@ size_t Session::MessageCount(int32_t localId) {
         enet_host_flush(host_);
         lastGameService_ = Clock::now().time_since_epoch().count();
     }
+    // A game that looks for messages between its sends is answering, not
+    // sending a burst: its next send goes out at once however soon it comes.
+    burstLength_ = 0;
+    lastSend_ = {};
     return it->second.messages.size();
 }
 
@@ -894,11 +903,11 @@ void Session::Send(int32_t from, int32_t to, bool guaranteed, const std::vector<
     for (auto& [localId, queue] : queues_)
         if (localId != from && (to == 0 || to == localId)) Enqueue(localId, {from, localId, message}, !guaranteed);
     if (owner == selfNumber_) return;
-    const std::vector<uint8_t> bytes = wire::Encode(wire::Application{from, to, message});
+    wire::EncodeApplication(from, to, message, sendBuffer_);
     if (owner == 0) {
-        SendToAll(bytes, guaranteed);
+        SendToAll(sendBuffer_, guaranteed);
     } else if (ENetPeer* peer = PeerOf(owner)) {
-        SendBytes(peer, bytes, guaranteed);
+        SendBytes(peer, sendBuffer_, guaranteed);
     }
     // Sends go out at once, but from the third of a burst on they are left
     // to the network thread, so that the burst shares datagrams.

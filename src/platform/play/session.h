@@ -300,6 +300,7 @@ private:
     size_t awaitingHellos_ = 0;
 
     uint32_t nextTag_ = 1;
+    std::vector<uint8_t> sendBuffer_;  // the application packet being sent, kept for the next
     struct IdRequest {
         wire::Player asked;  // its id still 0
         bool answered = false;

@@ -20,6 +20,15 @@ uint8_t KindOf(const Variant& v) {
     return static_cast<uint8_t>(v.index() + 1);
 }
 
+// The kind byte of the link packets' alternative T.
+template <class T, size_t I = 0>
+constexpr uint8_t LinkKind() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, LinkPacket>, T>)
+        return static_cast<uint8_t>(I + 1);
+    else
+        return LinkKind<T, I + 1>();
+}
+
 void Put(ByteWriter& w, const Description& d) {
     w.Text(d.application);
     w.Text(d.instance);
@@ -94,11 +103,12 @@ void Put(ByteWriter& w, const PlayerIdReply& m) {
 void Put(ByteWriter& w, const PlayerCreated& m) { Put(w, m.player); }
 void Put(ByteWriter& w, const PlayerDestroyed& m) { w.I32(m.id); }
 void Put(ByteWriter& w, const SessionDesc& m) { Put(w, m.description); }
-void Put(ByteWriter& w, const Application& m) {
-    w.I32(m.from);
-    w.I32(m.to);
-    w.Bytes(m.message.data(), m.message.size());
+void PutApplication(ByteWriter& w, int32_t from, int32_t to, const std::vector<uint8_t>& message) {
+    w.I32(from);
+    w.I32(to);
+    w.Bytes(message.data(), message.size());
 }
+void Put(ByteWriter& w, const Application& m) { PutApplication(w, m.from, m.to, m.message); }
 void Put(ByteWriter&, const Goodbye&) {}
 void Put(ByteWriter& w, const Admit& m) {
     w.U32(m.number);
@@ -265,6 +275,13 @@ std::vector<uint8_t> Encode(const LinkPacket& packet) {
     w.U8(KindOf(packet));
     std::visit([&](const auto& m) { Put(w, static_cast<const std::decay_t<decltype(m)>&>(m)); }, packet);
     return out;
+}
+
+void EncodeApplication(int32_t from, int32_t to, const std::vector<uint8_t>& message, std::vector<uint8_t>& out) {
+    out.clear();
+    ByteWriter w(out);
+    w.U8(LinkKind<Application>());
+    PutApplication(w, from, to, message);
 }
 
 std::optional<DoorDatagram> DecodeDoor(const uint8_t* data, size_t size) {

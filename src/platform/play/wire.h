@@ -189,6 +189,9 @@ using LinkPacket =
 
 std::vector<uint8_t> Encode(const DoorDatagram& datagram);
 std::vector<uint8_t> Encode(const LinkPacket& packet);
+// Encode(Application{from, to, message}) written into `out`, which keeps its
+// storage: a sender that reuses `out` allocates nothing per message.
+void EncodeApplication(int32_t from, int32_t to, const std::vector<uint8_t>& message, std::vector<uint8_t>& out);
 
 // Nothing when the bytes are not exactly one well-formed datagram or packet.
 std::optional<DoorDatagram> DecodeDoor(const uint8_t* data, size_t size);

@@ -49,9 +49,7 @@ void Device::SetTextColor(uint32_t color) { Shown()->SetTextColor(color); }
 
 void Device::SetTextFont(const std::string& family, int32_t points) { Shown()->SetTextFont(TextFont(family, points)); }
 
-void Device::TextOut(int32_t x, int32_t y, const std::string& text) {
-    Shown()->TextOut(x, y, QString::fromStdString(text));
-}
+void Device::TextOut(int32_t x, int32_t y, const std::string& text) { Shown()->TextOut(x, y, text); }
 
 QImage Device::Picture() {
     QImage picture(GetWidth(), GetHeight(), QImage::Format_RGBA8888);

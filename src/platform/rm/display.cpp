@@ -1,7 +1,6 @@
 #include "platform/rm/display.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QPainter>
 
 namespace rm {
@@ -24,25 +23,50 @@ Display::Display(QWidget* host, int width, int height)
 }
 
 void Display::Present() {
-    lines_.clear();
+    written_ = 0;
+    AskForPaint();
+}
+
+// One request per paint: each further one would cost the toolkit a region.
+void Display::AskForPaint() {
+    if (paintAsked_) return;
+    paintAsked_ = true;
     update();
 }
 
-void Display::TextOut(int x, int y, const QString& text) {
-    lines_.push_back({x, y, text, QColor::fromRgb(textColor_ & 0xFFFFFF), font_});
-    update();
+void Display::TextOut(int x, int y, const std::string& text) {
+    if (written_ == lines_.size()) lines_.emplace_back();
+    Line& line = lines_[written_++];
+    if (line.source != text || line.font != font_ || line.color != textColor_) LayOut(line, text);
+    line.x = x;
+    line.y = y;
+    AskForPaint();
+}
+
+void Display::LayOut(Line& line, const std::string& text) {
+    line.source = text;
+    line.font = font_;
+    line.color = textColor_;
+    line.pen = QPen(QColor::fromRgb(textColor_ & 0xFFFFFF));
+    line.text.setText(QString::fromStdString(text));
+    line.text.setTextFormat(Qt::PlainText);
+    line.text.prepare(QTransform(), font_);
+    // The painter starts with this font, and sets none per frame.
+    if (font() != font_) setFont(font_);
 }
 
 void Display::paintEvent(QPaintEvent*) {
+    paintAsked_ = false;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, picture_.size() != size());
     painter.drawImage(rect(), picture_);
-    if (lines_.empty()) return;
+    if (written_ == 0) return;
     painter.scale(double(width()) / picture_.width(), double(height()) / picture_.height());
-    for (const Line& line : lines_) {
-        painter.setPen(line.color);
-        painter.setFont(line.font);
-        painter.drawText(QPoint(line.x, line.y + QFontMetrics(line.font).ascent()), line.text);
+    for (size_t i = 0; i < written_; ++i) {
+        const Line& line = lines_[i];
+        painter.setPen(line.pen);
+        if (painter.font() != line.font) painter.setFont(line.font);
+        painter.drawStaticText(line.x, line.y, line.text);
     }
 }
 

@@ -121,6 +121,25 @@ TEST_F(SessionTest, LocalPlayersOfOneMachineHearEachOther) {
     EXPECT_EQ(got[0].from, a.id);
 }
 
+// Receive hands out one message object again once it is let go: one still
+// held keeps its own bytes.
+TEST_F(SessionTest, AReceivedMessageStillHeldKeepsItsBytes) {
+    Machine a;
+    a.Host("alice");
+    const int32_t second = a.dp->CreatePlayer("ann", "0ann", 0, 0);
+    int32_t from = 0, to = 0;
+    while (a.dp->GetMessageCount(a.id) + a.dp->GetMessageCount(second) > 0) a.dp->Receive(from, to, play::ReceiveAll);
+    for (const int32_t value : {1, 2, 3}) {
+        auto message = a.dp->CreateMessage();
+        message->WriteLong(value);
+        a.dp->Send(a.id, second, play::SendGuaranteed, message);
+    }
+    const auto held = a.dp->Receive(from, to, play::ReceiveAll);
+    EXPECT_EQ(a.dp->Receive(from, to, play::ReceiveAll)->ReadLong(), 2);
+    EXPECT_EQ(a.dp->Receive(from, to, play::ReceiveAll)->ReadLong(), 3);
+    EXPECT_EQ(held->ReadLong(), 1);
+}
+
 TEST_F(SessionTest, GuaranteedMessagesArriveOnceInOrderAndBroadcastsAreNotEchoed) {
     Machine a, b, c;
     a.Host("alice");

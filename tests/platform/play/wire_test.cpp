@@ -66,6 +66,13 @@ TEST(PlayWire, EveryKindSurvivesARoundTrip) {
     }
 }
 
+// Written into a buffer that held a longer packet, the packet alone remains.
+TEST(PlayWire, AnApplicationPacketWrittenIntoAKeptBufferEqualsItsEncoding) {
+    std::vector<uint8_t> kept = Encode(Application{3, 4, std::vector<uint8_t>(40, 9)});
+    EncodeApplication(10, 0, {1, 0, 0, 0, 'x'}, kept);
+    EXPECT_EQ(kept, Encode(Application{10, 0, {1, 0, 0, 0, 'x'}}));
+}
+
 TEST(PlayWire, MalformedPacketsAreNoPacket) {
     auto with = [](std::vector<uint8_t> bytes, size_t at, std::vector<uint8_t> replacement) {
         std::copy(replacement.begin(), replacement.end(), bytes.begin() + static_cast<long>(at));
