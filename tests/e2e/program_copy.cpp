@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -66,6 +67,24 @@ xcb_atom_t Atom(xcb_connection_t* connection, const std::string& name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// A virtual X server asked to end is given a few seconds and then killed:
+// one that does not answer its signal must not hold the test past its time.
+void EndServer(pid_t server) {
+    constexpr int kEndMilliseconds = 5000;
+    kill(server, SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (waitpid(server, nullptr, WNOHANG) == 0) {
+        if (waited.elapsed() > kEndMilliseconds) {
+            std::fprintf(stderr, "the X server %d did not end on its signal; killed\n", int(server));
+            kill(server, SIGKILL);
+            waitpid(server, nullptr, 0);
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
 }  // namespace
 
 ProgramCopy::ProgramCopy() {
@@ -78,10 +97,7 @@ ProgramCopy::ProgramCopy() {
 ProgramCopy::~ProgramCopy() {
     Stop();
     if (watch_) xcb_disconnect(watch_);
-    if (server_ > 0) {
-        kill(server_, SIGTERM);
-        waitpid(server_, nullptr, 0);
-    }
+    if (server_ > 0) EndServer(server_);
 }
 
 // The server picks a free display number and writes it to the pipe.
