@@ -167,8 +167,8 @@ TEST_F(GameInput, OneReturnAnswersTheCommentBoxAndTheStatisticsReachTheSite) {
     Player& a = Add("Ana", 0, {{"QUELLMAR_WEB_HOST", QString::fromStdString(server.Host())}});
     Meet({&a}, true);
     Start({&a});
-    ASSERT_TRUE(a.ToTheGame());
     a.WaitForTrace("first frame shown", kGameMilliseconds);
+    ASSERT_TRUE(a.ToTheGame());
     const ShownWindow game = a.Window();
     ASSERT_TRUE(a.EndTheGame());
     const ShownWindow status =
@@ -206,8 +206,10 @@ TEST_P(FireHeldFromTheStart, FiresOnceTheStartingReloadHasRun) {
     Player& a = *players.back();
     if (c.before == Before::Start) a.Hold(kFire);
     Start(players);
-    ASSERT_TRUE(a.ToTheGame());
+    // The joiner's waiting room may still be on the screen until its game
+    // shows its first frame.
     a.WaitForTrace("first frame shown", kGameMilliseconds);
+    ASSERT_TRUE(a.ToTheGame());
     if (c.before == Before::ChatBox) {
         a.Key(kChat);
         a.Type("hi");
