@@ -20,6 +20,7 @@
 #include "core/game_start.h"
 #include "core/game_state.h"
 #include "core/rank.h"
+#include "game_folder_copy.h"
 #include "multiplayer/messages.h"
 #include "platform/input/key_codes.h"
 #include "platform/input/scripted_input.h"
@@ -51,23 +52,6 @@ namespace {
 
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 300;
-
-struct GameOver {};
-
-// A copy of the build's game folder, so that the logos the game writes do
-// not touch the generated data set.
-const QTemporaryDir& GameFolder() {
-    static QTemporaryDir copy;
-    static const bool made = [] {
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(os::ExecutableFolder()) / ".." / "game";
-        for (const char* folder : {"media", "models", "weapons", "map"})
-            fs::copy(source / folder, fs::path(copy.path().toStdString()) / folder, fs::copy_options::recursive);
-        return true;
-    }();
-    (void)made;
-    return copy;
-}
 
 // Another machine's player, joined to this machine's session: each frame it
 // sends its state to every player and takes in what came to it.
@@ -171,18 +155,8 @@ Played PlayFrames(const Game& game) {
     return played;
 }
 
-void UseGameFolder() {
-    os::SetExecutableFolder(GameFolder().path().toStdString());
-    os::SetEndHandler([](std::string_view) { throw GameOver{}; });
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    ui::SetMessageBoxHandler([](const ui::MessageBoxSeen& box) {
-        std::fprintf(stderr, "message: %s\n", box.prompt.c_str());
-        return ui::vbOK;
-    });
-}
-
 void PlayLevel(benchmark::State& state, const char* level) {
-    UseGameFolder();
+    PlayFromTheGameFolderCopy();
     double totalSeconds = 0;
     for (auto _ : state) {
         const double seconds = PlayFrames({.level = level}).seconds;
@@ -194,7 +168,7 @@ void PlayLevel(benchmark::State& state, const char* level) {
 }
 
 void BM_CouloirsWalkingAgainstStanding(benchmark::State& state) {
-    UseGameFolder();
+    PlayFromTheGameFolderCopy();
     double standing = 0, walking = 0;
     for (auto _ : state) {
         const double still = PlayFrames({.level = "couloirs"}).seconds;
@@ -208,7 +182,7 @@ void BM_CouloirsWalkingAgainstStanding(benchmark::State& state) {
 }
 
 void BM_EightPlayersAllocations(benchmark::State& state) {
-    UseGameFolder();
+    PlayFromTheGameFolderCopy();
     UseFreePlayPort();
     ThreadAllocations total;
     double totalSeconds = 0;

@@ -60,6 +60,16 @@ std::string GameFolder() {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// One pick of the players' frame along `ray`, the yardstick of a player's
+// per-frame cost, in seconds.
+double PickSeconds(const rm::Ray& ray, rm::PickArray& picks) {
+    const Clock::time_point start = Clock::now();
+    FrameJoueurs->RayPick(FrameJoueurs, ray, picks);
+    rm::PickRecord record;
+    benchmark::DoNotOptimize(picks.GetPickVisual(0, record));
+    return Seconds(start);
+}
+
 // The models as the game start loads them.
 void LoadModels() {
     PlayerModels[0] = std::make_shared<MDL>();
@@ -237,14 +247,10 @@ void BM_ShotAgainstBarePick(benchmark::State& state) {
     if (picks.GetSize() == 0) state.SkipWithError("the gun misses");
     double shooting = 0, picking = 0;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         Joueurs[0].lance_une_Bastos(gun);
         const double shot = Seconds(start);
-        start = Clock::now();
-        FrameJoueurs->RayPick(FrameJoueurs, ray, picks);
-        rm::PickRecord record;
-        benchmark::DoNotOptimize(picks.GetPickVisual(0, record));
-        const double pick = Seconds(start);
+        const double pick = PickSeconds(ray, picks);
         state.SetIterationTime(shot + pick);
         shooting += shot;
         picking += pick;
@@ -328,14 +334,10 @@ void BM_LocalUpdateWithMouseLookAgainstPick(benchmark::State& state) {
         QCursor::setPos(centre + QPoint(step, step));
         QCoreApplication::processEvents();
         local.fps += 1;
-        Clock::time_point start = Clock::now();
+        const Clock::time_point start = Clock::now();
         local.Avance();
         const double update = Seconds(start);
-        start = Clock::now();
-        FrameJoueurs->RayPick(FrameJoueurs, ray, picks);
-        rm::PickRecord record;
-        benchmark::DoNotOptimize(picks.GetPickVisual(0, record));
-        const double pick = Seconds(start);
+        const double pick = PickSeconds(ray, picks);
         state.SetIterationTime(update + pick);
         updating += update;
         picking += pick;

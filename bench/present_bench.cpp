@@ -19,6 +19,7 @@
 #include "core/game_start.h"
 #include "core/game_state.h"
 #include "core/game_window.h"
+#include "game_folder_copy.h"
 #include "platform/os/executable.h"
 #include "platform/os/program_end.h"
 #include "platform/rm/rm.h"
@@ -57,36 +58,10 @@ constexpr int kRounding = 2;
 // The HUD's frame-rate line, which differs from run to run.
 const QRect kFrameRateLine(0, 0, 260, 30);
 
-struct GameOver {};
-
 std::string GrabFolder;
 
 using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A copy of the build's game folder, so that the logos the game writes do
-// not touch the generated data set.
-const QTemporaryDir& GameFolder() {
-    static QTemporaryDir copy;
-    static const bool made = [] {
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(os::ExecutableFolder()) / ".." / "game";
-        for (const char* folder : {"media", "models", "weapons", "map"})
-            fs::copy(source / folder, fs::path(copy.path().toStdString()) / folder, fs::copy_options::recursive);
-        return true;
-    }();
-    (void)made;
-    return copy;
-}
-
-void UseGameFolder() {
-    os::SetExecutableFolder(GameFolder().path().toStdString());
-    os::SetEndHandler([](std::string_view) { throw GameOver{}; });
-    ui::SetMessageBoxHandler([](const ui::MessageBoxSeen& box) {
-        std::fprintf(stderr, "message: %s\n", box.prompt.c_str());
-        return ui::vbOK;
-    });
-}
 
 // The bare renderer: clear and render of the game's viewport, each frame
 // drawn to the end.
@@ -153,7 +128,7 @@ Times PlayFrames(const char* level) {
 }
 
 void PlayLevel(benchmark::State& state, const char* level) {
-    UseGameFolder();
+    PlayFromTheGameFolderCopy();
     Times total;
     for (auto _ : state) {
         const Times times = PlayFrames(level);

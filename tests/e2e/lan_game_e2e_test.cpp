@@ -632,21 +632,13 @@ TEST_P(AJoinerWithoutTheMap, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsAnswer
     Meet({&a, &b}, 4);
     a.ClickIntoTheGame(places_.start);
     a.WaitForTrace("first frame shown", kGameMilliseconds);
-    b.WaitForTrace(GetParam().shown, kGameMilliseconds);
-    const ShownWindow box = BoxOver(b.Copy());
+    const ShownWindow box = b.HeldFailureBox(GetParam().shown, std::string("lan-map-missing-") + GetParam().name);
     ASSERT_TRUE(box.Found()) << b.Steps();
-    const QImage shown = b.Copy().GrabWhen(
-        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
-        std::string("lan-map-missing-") + GetParam().name);
-    EXPECT_GT(Drawn(shown), kBoxDrawn);
-    EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
     const std::vector<std::string> expected =
         GetParam().site ? std::vector<std::string>{"/quellmar/map/" + std::string(kMap) + ".exe"}
                         : std::vector<std::string>{};
     EXPECT_EQ(site.Requests(), expected);
-    b.Copy().Key(box, "Return");
-    ASSERT_TRUE(b.Copy().WaitForEnd()) << b.Steps();
-    EXPECT_EQ(b.Copy().Program().exitCode(), 0);
+    b.OneReturnEnds(box);
 }
 
 INSTANTIATE_TEST_SUITE_P(LanGame, AJoinerWithoutTheMap,

@@ -183,6 +183,23 @@ bool Player::AnswerTheBox(int milliseconds) {
     return !copy_.Shown(box);
 }
 
+ShownWindow Player::HeldFailureBox(const std::string& traced, const std::string& grabName) {
+    WaitForTrace(traced, kGameMilliseconds);
+    const ShownWindow box = BoxOver(copy_);
+    if (!box.Found()) return box;
+    const QImage shown = copy_.GrabWhen(
+        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; }, grabName);
+    EXPECT_GT(Drawn(shown), kBoxDrawn) << name_;
+    EXPECT_EQ(copy_.Program().state(), QProcess::Running) << name_;
+    return box;
+}
+
+void Player::OneReturnEnds(const ShownWindow& box) {
+    copy_.Key(box, "Return");
+    ASSERT_TRUE(copy_.WaitForEnd()) << Steps();
+    EXPECT_EQ(copy_.Program().exitCode(), 0) << name_;
+}
+
 std::vector<std::string> Player::Traced() const {
     std::vector<std::string> lines;
     std::ifstream log(Log());

@@ -131,6 +131,12 @@ public:
     // The box the program shows over its windows, answered with Return;
     // false when none comes in time or it stays.
     bool AnswerTheBox(int milliseconds = kLobbyMilliseconds);
+    // The failure box that the program shows once its log has `traced`:
+    // drawn (its grab kept as `grabName`) while the program waits on it.
+    // None when it does not come.
+    ShownWindow HeldFailureBox(const std::string& traced, const std::string& grabName);
+    // One Return answers `box`, and the program ends with status 0.
+    void OneReturnEnds(const ShownWindow& box);
 
     // The log's lines so far, without their times.
     std::vector<std::string> Traced() const;

@@ -113,6 +113,14 @@ protected:
         return box;
     }
 
+    // The player's map folder holds QUAY, made of its sample map, and no
+    // other map.
+    static void HoldQuayAsItsOnlyMap(Player& player) {
+        const fs::path folder = player.Copy().Game() / "map";
+        for (const char* part : {".map", ".sol", ".mur", ".pla", ".lad"})
+            fs::rename(folder / (std::string("docks") + part), folder / ("quay" + std::string(part)));
+    }
+
     // Web mode from the start: the player creates a game with `comment`
     // and waits in its room.
     void CreateWebGame(Player& host, const QString& comment, const std::string& game = kGame) {
@@ -182,9 +190,7 @@ TEST_F(WebGame, TwoCopiesMeetThroughTheWebListPlayOnAMapOneDownloadsAndSendTheir
     site_.OfferMap(kQuay, SampleMapPackage(kQuay, kSiteQuayMapText));
     Player& a = Add("Ana", 0, 41);
     Player& b = Add("Bo", 1, 42);
-    const fs::path folder = a.Copy().Game() / "map";
-    for (const char* part : {".map", ".sol", ".mur", ".pla", ".lad"})
-        fs::rename(folder / (std::string("docks") + part), folder / ("quay" + std::string(part)));
+    HoldQuayAsItsOnlyMap(a);
     CreateWebGame(a, "come & play", kQuayGame);
     ASSERT_EQ(site_.Games().size(), 1u);
     const SiteGame announced = site_.Games()[0];
@@ -258,27 +264,17 @@ TEST_P(AJoinerWhoseDownloadFails, ShowsWhyItsGameDidNotStartAndEndsOnceTheBoxIsA
     site_.BreakPackages(GetParam().servesAPage);
     Player& a = Add("Ana", 0, 41);
     Player& b = Add("Bo", 1, 42);
-    const fs::path folder = a.Copy().Game() / "map";
-    for (const char* part : {".map", ".sol", ".mur", ".pla", ".lad"})
-        fs::rename(folder / (std::string("docks") + part), folder / ("quay" + std::string(part)));
+    HoldQuayAsItsOnlyMap(a);
     CreateWebGame(a, "come & play", kQuayGame);
     JoinWebGame(b, a, kQuayGame);
     a.WaitForTrace("waiting room 2 of 4 players ready...");
     a.ClickIntoTheGame(places_.start);
     a.WaitForTrace("first frame shown", kGameMilliseconds);
-    b.WaitForTrace(GetParam().shown, kGameMilliseconds);
-    const ShownWindow box = BoxOver(b.Copy());
+    const ShownWindow box = b.HeldFailureBox(GetParam().shown, std::string("web-download-fails-") + GetParam().name);
     ASSERT_TRUE(box.Found()) << b.Steps();
-    const QImage shown = b.Copy().GrabWhen(
-        box, [](const QImage& grab) { return Drawn(grab) > kBoxDrawn; },
-        std::string("web-download-fails-") + GetParam().name);
-    EXPECT_GT(Drawn(shown), kBoxDrawn);
-    EXPECT_EQ(b.Copy().Program().state(), QProcess::Running);
     const std::vector<std::string> requests = server_.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "/quellmar/map/quay.exe"), 1);
-    b.Copy().Key(box, "Return");
-    ASSERT_TRUE(b.Copy().WaitForEnd()) << b.Steps();
-    EXPECT_EQ(b.Copy().Program().exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(b.OneReturnEnds(box));
     EXPECT_FALSE(fs::exists(b.Copy().Game() / "map" / "quay.map"));
 }
 
