@@ -15,6 +15,7 @@
 #include "platform/rm/display.h"
 #include "platform/rm/viewport.h"
 #include "player/player.h"
+#include "support/shown_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(WindowedGame, HudIsDrawnInWhiteOverThePresentedPicture) {
     AfficheHUD({0, none, none}, local);
     auto* display = GameWindow().hWnd()->findChild<rm::Display*>();
     ASSERT_TRUE(display);
-    QImage shown = display->grab().toImage();
+    QImage shown = ShownOnScreen(*display);
     auto whiteIn = [&](QRect area) {
         int white = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -116,7 +117,7 @@ TEST_F(WindowedGame, HudIsDrawnInWhiteOverThePresentedPicture) {
     EXPECT_EQ(whiteIn({10, 60, 300, 180}), 0);  // the long panel is off
 
     Device3D->Update();  // the next present drops the text
-    shown = display->grab().toImage();
+    shown = ShownOnScreen(*display);
     EXPECT_EQ(whiteIn({10, 10, 120, 14}), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "support/expect_near.h"
 #include "support/file_bytes.h"
 #include "support/message_boxes.h"
+#include "support/shown_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,12 @@ protected:
         window.btn_Click(9);
     }
 
-    // What Picture1 shows, drawn by its own windows, so that the other tests'
-    // windows on the shared display do not cover it.
-    QImage GrabPreview() { return window.Picture1.hWnd()->grab().toImage(); }
+    // What the screen shows of Picture1, its window raised above the other
+    // tests' windows on the shared display.
+    QImage GrabPreview() {
+        window.hWnd()->window()->raise();
+        return ShownOnScreen(*window.Picture1.hWnd());
+    }
 
     QTemporaryDir folder_;
     form2& window = LauncherWindow();

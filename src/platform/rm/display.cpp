@@ -1,16 +1,54 @@
 #include "platform/rm/display.h"
 
+#include "platform/rm/renderer.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QWindow>
+
+#include <functional>
 
 namespace rm {
+namespace {
+
+const QEvent::Type kDrawEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The OpenGL window of a display: takes no input, and asks for a drawing
+// whenever the screen uncovers it.
+class DisplayWindow : public QWindow {
+public:
+    explicit DisplayWindow(std::function<void()> exposed) : exposed_(std::move(exposed)) {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFormat(Renderer::Format());
+        setFlags(Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) exposed_();
+    }
+
+private:
+    std::function<void()> exposed_;
+};
+
+}  // namespace
 
 Display::Display(QWidget* host, int width, int height)
-    : QWidget(host), picture_(width, height, QImage::Format_RGBA8888) {
-    picture_.fill(Qt::black);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : QWidget(host),
+      size_(width, height),
+      window_(new DisplayWindow([this] { RequestDraw(); })),
+      container_(QWidget::createWindowContainer(window_, this)),
+      picture_(width, height, QImage::Format_RGBA8888) {
+    // Black where no picture has been shown yet.
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::black));
     setFocusPolicy(Qt::NoFocus);
+    container_->setFocusPolicy(Qt::NoFocus);
+    container_->hide();
     if (host) {
         // Lies under the host's other children, such as a chat box.
         setGeometry(host->rect());
@@ -23,28 +61,72 @@ Display::Display(QWidget* host, int width, int height)
     }
 }
 
-void Display::Present() {
+void Display::Present(Renderer& source) {
     lines_.clear();
-    update();
+    Refresh(source);
+}
+
+void Display::Refresh(Renderer& source) {
+    source_ = &source;
+    if (container_->isHidden()) container_->show();
+    RequestDraw();
+}
+
+void Display::Forget(const Renderer& source) {
+    if (source_ != &source) return;
+    source_ = nullptr;
+    container_->hide();
+}
+
+const QImage& Display::Picture() {
+    if (source_)
+        source_->ReadShown(QRect(QPoint(), size_), picture_.bits(), int(picture_.bytesPerLine()));
+    else
+        picture_.fill(Qt::black);
+    return picture_;
 }
 
 void Display::TextOut(int x, int y, const QString& text) {
     lines_.push_back({x, y, text, QColor::fromRgb(textColor_ & 0xFFFFFF), font_});
-    update();
+    RequestDraw();
 }
 
-void Display::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture_.size() != size());
-    painter.drawImage(rect(), picture_);
+// One drawing per pass of the event queue, however many presents and lines
+// came before it.
+void Display::RequestDraw() {
+    if (drawPending_) return;
+    drawPending_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kDrawEvent));
+}
+
+bool Display::event(QEvent* event) {
+    if (event->type() != kDrawEvent) return QWidget::event(event);
+    drawPending_ = false;
+    Draw();
+    return true;
+}
+
+void Display::Draw() {
+    if (!source_ || !window_->isExposed()) return;
+    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    source_->BeginDrawShown(*window_, pixels);
+    DrawLines(pixels);
+    source_->EndDrawShown(*window_);
+}
+
+void Display::DrawLines(const QSize& pixels) {
     if (lines_.empty()) return;
-    painter.scale(double(width()) / picture_.width(), double(height()) / picture_.height());
+    QOpenGLPaintDevice device(pixels);
+    QPainter painter(&device);
+    painter.scale(double(pixels.width()) / size_.width(), double(pixels.height()) / size_.height());
     for (const Line& line : lines_) {
         painter.setPen(line.color);
         painter.setFont(line.font);
         painter.drawText(QPoint(line.x, line.y + QFontMetrics(line.font).ascent()), line.text);
     }
 }
+
+void Display::resizeEvent(QResizeEvent*) { container_->setGeometry(rect()); }
 
 bool Display::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
