@@ -121,6 +121,24 @@ TEST_F(WindowedGame, HudIsDrawnInWhiteOverThePresentedPicture) {
     EXPECT_EQ(whiteIn({10, 10, 120, 14}), 0);
 }
 
+// The picture is drawn by a window of the screen of its own: the chat box
+// must still lie over it.
+TEST_F(WindowedGame, TheChatBoxShowsOverThePicture) {
+    Device3D->GetRenderer().Fill(QRect(0, 0, LargeurDevice, HauteurDevice), 0xFF0000FF);
+    Device3D->Update();
+    Form1& window = GameWindow();
+    window.Text1.SetText("WWWWWWWWWWWWWWWWWWWW");
+    window.Text1.SetVisible(true);
+    const QImage shown = ShownOnScreen(*window.hWnd());
+    const QRect box = window.Text1.hWnd()->geometry();
+    int blue = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+        for (int x = box.left() + 2; x < box.right() - 1; ++x) blue += shown.pixelColor(x, y) == QColor(Qt::blue);
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(shown.pixelColor(box.left() + 10, box.top() - 10), QColor(Qt::blue));
+    window.Text1.SetVisible(false);
+}
+
 TEST(FullScreenGame, KeypadPaintsTheBorderAroundASmallerViewBlack) {
     input::ScriptedInput keys;
     DevClavier = std::make_shared<input::Device>(input::Device::Kind::Keyboard);

@@ -50,11 +50,22 @@ Display::Display(QWidget* host, int width, int height)
     container_->setFocusPolicy(Qt::NoFocus);
     container_->hide();
     if (host) {
-        // Lies under the host's other children, such as a chat box.
+        // Lies under the host's other children, such as a chat box. The
+        // picture's window is a window of the screen, which covers whatever
+        // is drawn in the window it lies in: then a native container holds
+        // it inside this display's own window, and the other children
+        // become windows of the screen too, stacked above it. Without other
+        // children it needs none of this.
+        const auto children = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (children.size() > 1) {
+            container_->setAttribute(Qt::WA_NativeWindow);
+            for (QWidget* child : children)
+                if (child != this) child->winId();
+        }
         setGeometry(host->rect());
-        lower();
         host->installEventFilter(this);
         show();
+        lower();
     } else {
         setWindowFlag(Qt::FramelessWindowHint);
         showFullScreen();
@@ -68,8 +79,23 @@ void Display::Present(Renderer& source) {
 
 void Display::Refresh(Renderer& source) {
     source_ = &source;
-    if (container_->isHidden()) container_->show();
+    if (container_->isHidden()) {
+        container_->show();
+        Restack();
+    }
     RequestDraw();
+}
+
+// Windows of the screen stack in the order they were made, which is not the
+// widgets' order once a display makes them: each level from this display up
+// to its top-level window is put back in the widgets' order, with the display
+// at the bottom of its own.
+void Display::Restack() {
+    if (!parentWidget() || !container_->internalWinId()) return;
+    lower();
+    for (QWidget* level = this; level->parentWidget() && !level->isWindow(); level = level->parentWidget())
+        for (QWidget* child : level->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->internalWinId()) child->raise();
 }
 
 void Display::Forget(const Renderer& source) {

@@ -59,6 +59,7 @@ private:
         QColor color;
         QFont font;
     };
+    void Restack();
     void RequestDraw();
     void Draw();
     void DrawLines(const QSize& pixels);
