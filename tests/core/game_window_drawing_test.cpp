@@ -15,6 +15,7 @@
 #include "platform/rm/display.h"
 #include "platform/rm/viewport.h"
 #include "player/player.h"
+#include "support/shown_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(WindowedGame, HudIsDrawnInWhiteOverThePresentedPicture) {
     AfficheHUD({0, none, none}, local);
     auto* display = GameWindow().hWnd()->findChild<rm::Display*>();
     ASSERT_TRUE(display);
-    QImage shown = display->grab().toImage();
+    QImage shown = display->Grab();
     auto whiteIn = [&](QRect area) {
         int white = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -116,8 +117,26 @@ TEST_F(WindowedGame, HudIsDrawnInWhiteOverThePresentedPicture) {
     EXPECT_EQ(whiteIn({10, 60, 300, 180}), 0);  // the long panel is off
 
     Device3D->Update();  // the next present drops the text
-    shown = display->grab().toImage();
+    shown = display->Grab();
     EXPECT_EQ(whiteIn({10, 10, 120, 14}), 0);
+}
+
+// The picture is drawn by a window of the screen of its own: the chat box
+// must still lie over it.
+TEST_F(WindowedGame, TheChatBoxShowsOverThePicture) {
+    Device3D->GetRenderer().Fill(QRect(0, 0, LargeurDevice, HauteurDevice), 0xFF0000FF);
+    Device3D->Update();
+    Form1& window = GameWindow();
+    window.Text1.SetText("WWWWWWWWWWWWWWWWWWWW");
+    window.Text1.SetVisible(true);
+    const QImage shown = ShownOnScreen(*window.hWnd());
+    const QRect box = window.Text1.hWnd()->geometry();
+    int blue = 0;
+    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+        for (int x = box.left() + 2; x < box.right() - 1; ++x) blue += shown.pixelColor(x, y) == QColor(Qt::blue);
+    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(shown.pixelColor(box.left() + 10, box.top() - 10), QColor(Qt::blue));
+    window.Text1.SetVisible(false);
 }
 
 TEST(FullScreenGame, KeypadPaintsTheBorderAroundASmallerViewBlack) {

@@ -101,9 +101,11 @@ protected:
         window.btn_Click(9);
     }
 
-    // What Picture1 shows, drawn by its own windows, so that the other tests'
-    // windows on the shared display do not cover it.
-    QImage GrabPreview() { return window.Picture1.hWnd()->grab().toImage(); }
+    // What Picture1's display shows.
+    QImage GrabPreview() {
+        auto* display = window.Picture1.hWnd()->findChild<rm::Display*>();
+        return display ? display->Grab() : QImage();
+    }
 
     QTemporaryDir folder_;
     form2& window = LauncherWindow();

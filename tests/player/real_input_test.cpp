@@ -64,7 +64,7 @@ constexpr int kLastFrame = 1500;
 QImage Shown() {
     auto* display = GameWindow().hWnd()->findChild<rm::Display*>();
     if (!display && SurfPrimaire) display = SurfPrimaire->GetDisplay();
-    return display ? display->grab().toImage() : QImage();
+    return display ? display->Grab() : QImage();
 }
 
 // Which pixels of the HUD line at `y` are the text's white.

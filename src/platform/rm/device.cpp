@@ -18,7 +18,14 @@ Device::Device(const std::shared_ptr<Surface>& backBuffer)
     renderer_.SetSettings(settings_);
 }
 
-Device::~Device() { delete display_.data(); }
+Device::~Device() {
+    if (display_) {
+        delete display_.data();
+    } else if (const std::shared_ptr<Surface> back = backBuffer_.lock()) {
+        const std::shared_ptr<Surface> primary = back->GetPrimary();
+        if (primary && primary->GetDisplay()) primary->GetDisplay()->Forget(renderer_);
+    }
+}
 
 void Device::SetQuality(int32_t quality) {
     settings_.quality = quality;
@@ -32,9 +39,9 @@ void Device::SetTextureQuality(int32_t quality) {
 
 void Device::Update() {
     if (!display_) return;
-    QImage& picture = display_->Picture();
-    renderer_.ReadPixels(QRect(0, 0, GetWidth(), GetHeight()), picture.bits(), int(picture.bytesPerLine()));
-    display_->Present();
+    const QRect whole(0, 0, GetWidth(), GetHeight());
+    renderer_.Show(whole, whole);
+    display_->Present(renderer_);
 }
 
 Display* Device::Shown() const {

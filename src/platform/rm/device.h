@@ -17,8 +17,10 @@ class Surface;
 
 // A render target of fixed size. A windowed device presents with Update into
 // its own child of the window it was made for; a device made on a back buffer
-// shows nothing by itself: the primary surface's Blt presents it. Text written
-// with TextOut appears over the presented picture until the next present.
+// shows nothing by itself: the primary surface's Blt presents it. Presents
+// copy the picture in graphics memory; only Picture reads it back. Text
+// written with TextOut appears over the presented picture until the next
+// present.
 //
 // Settings are kept as given; quality and texture quality drive the renderer
 // (see RenderSettings); render mode, dither and buffer count change nothing
@@ -56,7 +58,8 @@ public:
     void TextOut(int32_t x, int32_t y, const std::string& text);
 
     Renderer& GetRenderer() { return renderer_; }
-    // The picture as last rendered, read back now.
+    // The picture as last rendered, read back now (for tests and still
+    // pictures: a present never needs it).
     QImage Picture();
 
 private:

@@ -5,7 +5,6 @@
 #include "platform/rm/display.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 
 namespace rm {
@@ -45,27 +44,20 @@ void Surface::Blt(const Rect& destination, const std::shared_ptr<Surface>& sourc
     const QRect from = ToQRect(sourceRect).intersected(QRect(0, 0, device->GetWidth(), device->GetHeight()));
     const QRect to = ToQRect(destination).intersected(QRect(0, 0, width_, height_));
     if (from.isEmpty() || to.isEmpty()) return;
-    QImage& picture = display_->Picture();
-    if (from.size() == to.size()) {
-        device->GetRenderer().ReadPixels(from, picture.scanLine(to.y()) + to.x() * 4, int(picture.bytesPerLine()));
-    } else {
-        const QImage part = device->Picture().copy(from);
-        QPainter painter(&picture);
-        painter.drawImage(to, part);
-    }
-    display_->Present();
+    device->GetRenderer().Show(from, to);
+    display_->Present(device->GetRenderer());
 }
 
 void Surface::BltColorFill(const Rect& area, uint32_t color) {
     const QRect inside = ToQRect(area).intersected(QRect(0, 0, width_, height_));
     if (inside.isEmpty()) return;
+    const Surface* drawn = display_ ? back_.get() : this;
+    const std::shared_ptr<Device> device = drawn ? drawn->device_.lock() : nullptr;
+    if (!device) return;
     if (display_) {
-        QPainter painter(&display_->Picture());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(inside, QColor::fromRgb(color & 0xFFFFFF));
-        painter.end();
-        display_->update();
-    } else if (const std::shared_ptr<Device> device = device_.lock()) {
+        device->GetRenderer().FillShown(inside, color);
+        display_->Refresh(device->GetRenderer());
+    } else {
         device->GetRenderer().Fill(inside, color);
     }
 }

@@ -42,8 +42,12 @@ private:
 // given to the cooperative level, which it makes full screen and fills
 // beneath that window's own children (so a chat box stays visible in a strip
 // that blits leave alone), or else in a full-screen window of its own. Its
-// attached back buffer is what a device made on it renders into. Blt copies a rectangle of the back buffer into the
-// primary picture and shows it; rectangles are clipped to the surfaces.
+// attached back buffer is what a device made on it renders into. Blt copies a
+// rectangle of the back buffer into the primary picture and shows it;
+// rectangles are clipped to the surfaces. The copy stays in graphics memory:
+// the primary picture is the shown picture of the device's renderer, and
+// fills of the primary surface need that device (before it is made, the
+// primary surface shows black and fills change nothing).
 class Surface : public std::enable_shared_from_this<Surface> {
 public:
     ~Surface();
@@ -63,7 +67,7 @@ public:
     int32_t GetHeight() const { return height_; }
     bool IsPrimary() const { return primary_; }
 
-    // What the primary surface shows (its window's picture).
+    // What the primary surface shows (its window's picture), read back now.
     const QImage& Picture() const;
     Display* GetDisplay() const { return display_; }
     std::shared_ptr<Surface> GetPrimary() const { return front_.lock(); }

@@ -1,37 +1,134 @@
 #include "platform/rm/display.h"
 
+#include "platform/rm/renderer.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QOpenGLPaintDevice>
+#include <QPlatformSurfaceEvent>
 #include <QPainter>
+#include <QWindow>
+
+#include <functional>
 
 namespace rm {
+namespace {
+
+const QEvent::Type kDrawEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The OpenGL window of a display: takes no input, asks for a drawing
+// whenever the screen uncovers it, and says when its window of the screen is
+// about to go (it may be made again, as when its parent changes).
+class DisplayWindow : public QWindow {
+public:
+    DisplayWindow(std::function<void()> exposed, std::function<void()> leaving)
+        : exposed_(std::move(exposed)), leaving_(std::move(leaving)) {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFormat(Renderer::Format());
+        setFlags(Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) exposed_();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            leaving_();
+        return QWindow::event(event);
+    }
+
+private:
+    std::function<void()> exposed_;
+    std::function<void()> leaving_;
+};
+
+}  // namespace
 
 Display::Display(QWidget* host, int width, int height)
-    : QWidget(host), picture_(width, height, QImage::Format_RGBA8888) {
-    picture_.fill(Qt::black);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : QWidget(host),
+      size_(width, height),
+      window_(new DisplayWindow([this] { RequestDraw(); }, [this] { LeaveWindow(); })),
+      container_(QWidget::createWindowContainer(window_, this)),
+      picture_(width, height, QImage::Format_RGBA8888) {
+    // Black where no picture has been shown yet.
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::black));
     setFocusPolicy(Qt::NoFocus);
+    container_->setFocusPolicy(Qt::NoFocus);
+    container_->hide();
     if (host) {
-        // Lies under the host's other children, such as a chat box.
+        // Lies under the host's other children, such as a chat box. The
+        // picture's window is a window of the screen, which covers whatever
+        // is drawn in the window it lies in: then a native container holds
+        // it inside this display's own window, and the other children
+        // become windows of the screen too, stacked above it. Without other
+        // children it needs none of this.
+        const auto children = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (children.size() > 1) {
+            container_->setAttribute(Qt::WA_NativeWindow);
+            for (QWidget* child : children)
+                if (child != this) child->winId();
+        }
         setGeometry(host->rect());
-        lower();
         host->installEventFilter(this);
         show();
+        lower();
     } else {
         setWindowFlag(Qt::FramelessWindowHint);
         showFullScreen();
     }
 }
 
-void Display::Present() {
-    written_ = 0;
-    AskForPaint();
+Display::~Display() { LeaveWindow(); }
+
+// The renderer must not keep drawing into a window of the screen that goes.
+void Display::LeaveWindow() {
+    if (source_) source_->LeaveWindow(*window_);
 }
 
-// One request per paint: each further one would cost the toolkit a region.
-void Display::AskForPaint() {
-    if (paintAsked_) return;
-    paintAsked_ = true;
-    update();
+void Display::Present(Renderer& source) {
+    written_ = 0;
+    Refresh(source);
+}
+
+void Display::Refresh(Renderer& source) {
+    source_ = &source;
+    if (container_->isHidden()) {
+        container_->show();
+        Restack();
+    }
+    RequestDraw();
+}
+
+// Windows of the screen stack in the order they were made, which is not the
+// widgets' order once a display makes them: each level from this display up
+// to its top-level window is put back in the widgets' order, with the display
+// at the bottom of its own.
+void Display::Restack() {
+    if (!parentWidget() || !container_->internalWinId()) return;
+    lower();
+    for (QWidget* level = this; level->parentWidget() && !level->isWindow(); level = level->parentWidget())
+        for (QWidget* child : level->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->internalWinId()) child->raise();
+}
+
+void Display::Forget(Renderer& source) {
+    if (source_ != &source) return;
+    LeaveWindow();
+    source_ = nullptr;
+    container_->hide();
+}
+
+const QImage& Display::Picture() {
+    if (source_)
+        source_->ReadShown(QRect(QPoint(), size_), picture_.bits(), int(picture_.bytesPerLine()));
+    else
+        picture_.fill(Qt::black);
+    return picture_;
 }
 
 void Display::TextOut(int x, int y, const std::string& text) {
@@ -40,7 +137,7 @@ void Display::TextOut(int x, int y, const std::string& text) {
     if (line.source != text || line.font != font_ || line.color != textColor_) LayOut(line, text);
     line.x = x;
     line.y = y;
-    AskForPaint();
+    RequestDraw();
 }
 
 void Display::LayOut(Line& line, const std::string& text) {
@@ -51,17 +148,52 @@ void Display::LayOut(Line& line, const std::string& text) {
     line.text.setText(QString::fromStdString(text));
     line.text.setTextFormat(Qt::PlainText);
     line.text.prepare(QTransform(), font_);
-    // The painter starts with this font, and sets none per frame.
-    if (font() != font_) setFont(font_);
 }
 
-void Display::paintEvent(QPaintEvent*) {
-    paintAsked_ = false;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, picture_.size() != size());
-    painter.drawImage(rect(), picture_);
+// One drawing per pass of the event queue, however many presents and lines
+// came before it.
+void Display::RequestDraw() {
+    if (drawPending_) return;
+    drawPending_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kDrawEvent));
+}
+
+bool Display::event(QEvent* event) {
+    if (event->type() != kDrawEvent) return QWidget::event(event);
+    drawPending_ = false;
+    Draw();
+    return true;
+}
+
+QImage Display::Grab() {
+    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    QImage image(pixels, QImage::Format_RGBA8888);
+    image.fill(Qt::black);
+    // The window need not be on the screen yet: its picture is drawn all
+    // the same.
+    if (!source_ || !window_->handle() || pixels.isEmpty()) return image;
+    source_->BeginDrawShown(*window_, pixels);
+    DrawLines(pixels);
+    source_->ReadDrawn(pixels, image.bits(), int(image.bytesPerLine()));
+    source_->EndDrawShown(*window_);
+    return image;
+}
+
+void Display::Draw() {
+    if (!source_ || !window_->isExposed()) return;
+    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    source_->BeginDrawShown(*window_, pixels);
+    DrawLines(pixels);
+    source_->EndDrawShown(*window_);
+}
+
+// The paint device is kept from frame to frame; only a change of the
+// window's size makes a new one.
+void Display::DrawLines(const QSize& pixels) {
     if (written_ == 0) return;
-    painter.scale(double(width()) / picture_.width(), double(height()) / picture_.height());
+    if (!textDevice_ || textDevice_->size() != pixels) textDevice_ = std::make_unique<QOpenGLPaintDevice>(pixels);
+    QPainter painter(textDevice_.get());
+    painter.scale(double(pixels.width()) / size_.width(), double(pixels.height()) / size_.height());
     for (size_t i = 0; i < written_; ++i) {
         const Line& line = lines_[i];
         painter.setPen(line.pen);
@@ -69,6 +201,8 @@ void Display::paintEvent(QPaintEvent*) {
         painter.drawStaticText(line.x, line.y, line.text);
     }
 }
+
+void Display::resizeEvent(QResizeEvent*) { container_->setGeometry(rect()); }
 
 bool Display::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());

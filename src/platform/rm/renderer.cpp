@@ -12,7 +12,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
+#include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <unordered_map>
@@ -104,6 +106,8 @@ struct OffscreenContext {
 struct Renderer::State : OffscreenContext, QOpenGLFunctions_3_3_Core {
     QOpenGLShaderProgram program;
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint shownFramebuffer = 0, shownBuffer = 0;
+    QWindow* home = nullptr;  // the window drawn into last, while it is shown
     GLuint decalVao = 0, decalVbo = 0;
     int width, height;
     RenderSettings settings;
@@ -120,8 +124,12 @@ struct Renderer::State : OffscreenContext, QOpenGLFunctions_3_3_Core {
     int uWorld, uViewProjection, uLit, uFlat, uTextured, uTexture, uAmbientLight, uLightCount, uLightType, uLightColor,
         uLightPosition, uLightDirection, uLightCone, uEmissive, uSpecular, uMaterialAmbient, uPower, uEye;
 
+    // The context stays on the window it last drew into: moving it between
+    // drawables costs the window system a new buffer each time.
     void MakeCurrent() {
-        if (!context.makeCurrent(&surface))
+        QSurface* target = home ? static_cast<QSurface*>(home) : &surface;
+        if (QOpenGLContext::currentContext() == &context && context.surface() == target) return;
+        if (!context.makeCurrent(target))
             throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot be made current");
     }
 
@@ -457,10 +465,7 @@ Renderer::Renderer(int width, int height) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.width = width;
     s.height = height;
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
+    const QSurfaceFormat format = Format();
     s.context.setFormat(format);
     s.surface.setFormat(format);
     s.surface.create();
@@ -503,6 +508,18 @@ Renderer::Renderer(int width, int height) : state_(std::make_unique<State>()) {
     s.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthBuffer);
     if (s.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw Failure(failure_number::ObjectNotSet, "No render target of that size");
+    s.glGenFramebuffers(1, &s.shownFramebuffer);
+    s.glBindFramebuffer(GL_FRAMEBUFFER, s.shownFramebuffer);
+    s.glGenRenderbuffers(1, &s.shownBuffer);
+    s.glBindRenderbuffer(GL_RENDERBUFFER, s.shownBuffer);
+    s.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    s.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.shownBuffer);
+    if (s.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw Failure(failure_number::ObjectNotSet, "No render target of that size");
+    s.glViewport(0, 0, width, height);
+    s.glClearColor(0, 0, 0, 1);
+    s.glClear(GL_COLOR_BUFFER_BIT);
+    s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
 
     s.glGenVertexArrays(1, &s.decalVao);
     s.glGenBuffers(1, &s.decalVbo);
@@ -531,6 +548,9 @@ Renderer::~Renderer() {
     s.glDeleteRenderbuffers(1, &s.colorBuffer);
     s.glDeleteRenderbuffers(1, &s.depthBuffer);
     s.glDeleteFramebuffers(1, &s.framebuffer);
+    s.glDeleteRenderbuffers(1, &s.shownBuffer);
+    s.glDeleteFramebuffers(1, &s.shownFramebuffer);
+
     s.context.doneCurrent();
 }
 
@@ -577,16 +597,109 @@ void Renderer::Render(const Viewport& viewport, const Frame& root) {
     s.EndFrame();
 }
 
+namespace {
+
+void ReadFramebuffer(QOpenGLFunctions_3_3_Core& gl, GLuint framebuffer, const QRect& area, uint8_t* destination,
+                     int stride) {
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
+    gl.glReadPixels(area.x(), area.y(), area.width(), area.height(), GL_RGBA, GL_UNSIGNED_BYTE, destination);
+    gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+}  // namespace
+
 void Renderer::ReadPixels(const QRect& area, uint8_t* destination, int stride) {
     State& s = *state_;
-    const QRect inside = area.intersected(QRect(0, 0, s.width, s.height));
-    if (inside != area) throw Failure(failure_number::InvalidArgument, "Rectangle outside the picture");
+    if (area.intersected(QRect(0, 0, s.width, s.height)) != area)
+        throw Failure(failure_number::InvalidArgument, "Rectangle outside the picture");
     s.MakeCurrent();
+    ReadFramebuffer(s, s.framebuffer, area, destination, stride);
+}
+
+void Renderer::ReadShown(const QRect& area, uint8_t* destination, int stride) {
+    State& s = *state_;
+    if (area.intersected(QRect(0, 0, s.width, s.height)) != area)
+        throw Failure(failure_number::InvalidArgument, "Rectangle outside the picture");
+    s.MakeCurrent();
+    ReadFramebuffer(s, s.shownFramebuffer, area, destination, stride);
     s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    s.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    s.glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
-    s.glReadPixels(area.x(), area.y(), area.width(), area.height(), GL_RGBA, GL_UNSIGNED_BYTE, destination);
-    s.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+void Renderer::Show(const QRect& from, const QRect& to) {
+    State& s = *state_;
+    s.MakeCurrent();
+    s.glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
+    s.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shownFramebuffer);
+    s.glBlitFramebuffer(from.left(), from.top(), from.left() + from.width(), from.top() + from.height(), to.left(),
+                        to.top(), to.left() + to.width(), to.top() + to.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+}
+
+void Renderer::FillShown(const QRect& area, uint32_t color) {
+    State& s = *state_;
+    s.MakeCurrent();
+    s.glBindFramebuffer(GL_FRAMEBUFFER, s.shownFramebuffer);
+    s.glEnable(GL_SCISSOR_TEST);
+    s.glScissor(area.x(), area.y(), area.width(), area.height());
+    const ColorRGB c = ColorComponents(color);
+    s.glClearColor(c.r, c.g, c.b, 1);
+    s.glClear(GL_COLOR_BUFFER_BIT);
+    s.glClearColor(0, 0, 0, 1);
+    s.glDisable(GL_SCISSOR_TEST);
+    s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+}
+
+QSurfaceFormat Renderer::Format() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    // A frame never waits for the screen's refresh: the game runs frames as
+    // fast as it can.
+    format.setSwapInterval(0);
+    return format;
+}
+
+void Renderer::BeginDrawShown(QWindow& window, const QSize& pixels) {
+    State& s = *state_;
+    s.home = &window;
+    if (QOpenGLContext::currentContext() != &s.context || s.context.surface() != &window) {
+        if (!s.context.makeCurrent(&window)) {
+            s.home = nullptr;
+            throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot draw into the window");
+        }
+    }
+    const GLuint target = s.context.defaultFramebufferObject();
+    s.glBindFramebuffer(GL_READ_FRAMEBUFFER, s.shownFramebuffer);
+    s.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    const bool scaled = pixels.width() != s.width || pixels.height() != s.height;
+    s.glBlitFramebuffer(0, 0, s.width, s.height, 0, pixels.height(), pixels.width(), 0, GL_COLOR_BUFFER_BIT,
+                        scaled ? GL_LINEAR : GL_NEAREST);
+    s.glBindFramebuffer(GL_FRAMEBUFFER, target);
+    s.glViewport(0, 0, pixels.width(), pixels.height());
+}
+
+void Renderer::EndDrawShown(QWindow& window) {
+    State& s = *state_;
+    s.context.swapBuffers(&window);
+}
+
+void Renderer::ReadDrawn(const QSize& pixels, uint8_t* destination, int stride) {
+    State& s = *state_;
+    ReadFramebuffer(s, s.context.defaultFramebufferObject(), QRect(QPoint(), pixels), destination, stride);
+    // The window's rows run from the bottom.
+    for (int top = 0, bottom = pixels.height() - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(destination + top * stride, destination + top * stride + pixels.width() * 4,
+                         destination + bottom * stride);
+}
+
+void Renderer::LeaveWindow(const QWindow& window) {
+    State& s = *state_;
+    if (s.home != &window) return;
+    s.home = nullptr;
+    s.MakeCurrent();
 }
 
 }  // namespace rm

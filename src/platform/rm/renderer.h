@@ -3,9 +3,13 @@
 #include "platform/rm/math.h"
 
 #include <QRect>
+#include <QSize>
+#include <QSurfaceFormat>
 
 #include <cstdint>
 #include <memory>
+
+class QWindow;
 
 namespace rm {
 
@@ -33,8 +37,11 @@ struct RenderSettings {
 };
 
 // Draws scenes with OpenGL 3.3 (core) into a picture of fixed size, in a
-// context of its own on an offscreen surface; presenters read the picture
-// back. The picture's rows run from the top, as the devices count them.
+// context of its own on an offscreen surface. Presenting copies the picture,
+// or part of it, into a second one of the same size, the shown picture, which
+// the same context then draws into a window: nothing is read back to the
+// processor unless a caller asks for it. The pictures' rows run from the top,
+// as the devices count them.
 //
 // Faces are drawn from both sides. Texels of a texture's transparent colour
 // are not drawn (on meshes and decals), so the order in which the visuals are
@@ -60,6 +67,27 @@ public:
     // Copies `area` of the picture into `destination` (32-bit RGBA rows,
     // `stride` bytes apart), top row first.
     void ReadPixels(const QRect& area, uint8_t* destination, int stride);
+
+    // Copies `from` of the picture onto `to` of the shown picture (scaled,
+    // nearest texel, when the sizes differ; both clipped by the caller).
+    void Show(const QRect& from, const QRect& to);
+    // Fills `area` of the shown picture (0xAARRGGBB, opaque).
+    void FillShown(const QRect& area, uint32_t color);
+    // Copies `area` of the shown picture as ReadPixels does.
+    void ReadShown(const QRect& area, uint8_t* destination, int stride);
+    // The format of the context, which the windows it draws into take.
+    static QSurfaceFormat Format();
+    // Draws the shown picture into `window` (an OpenGL window of `pixels`),
+    // scaled to it, and leaves the context current there, for more drawing
+    // (text) until EndDrawShown, which shows the result.
+    void BeginDrawShown(QWindow& window, const QSize& pixels);
+    void EndDrawShown(QWindow& window);
+    // Between the two: what has been drawn into the window so far, `pixels`
+    // of it, top row first, as ReadPixels writes.
+    void ReadDrawn(const QSize& pixels, uint8_t* destination, int stride);
+    // `window` goes away: the context goes back to its own surface if it was
+    // left on that window.
+    void LeaveWindow(const QWindow& window);
 
 private:
     struct State;

@@ -181,10 +181,10 @@ TEST_F(Rendering, UpdateShowsThePictureAndTextLiesOverIt) {
     device->SetTextColor(dx7.CreateColorRGB(1, 1, 1));
     device->SetTextFont("Arial Black", 10);
     device->TextOut(2, 2, "HUD");
-    auto* display = window.findChild<Display*>();
+    auto* display = window.findChild<rm::Display*>();
     ASSERT_TRUE(display);
     EXPECT_EQ(display->geometry(), window.rect());
-    const QImage shown = display->grab().toImage();
+    const QImage shown = display->Grab();
     EXPECT_TRUE(Near(shown.pixelColor(60, 60), 0, 0, 255));
     int white = 0;
     for (int y = 0; y < 20; ++y)
@@ -228,6 +228,13 @@ TEST(FullScreen, BlitLeavesTheStripBelowTheRectangle) {
     primary->Blt({0, 0, kSize, 38}, back, {0, 0, kSize, 38}, 16777216);  // a chat box below row 38
     EXPECT_EQ(primary->Picture().pixelColor(5, 30), QColor(Qt::red));
     EXPECT_EQ(primary->Picture().pixelColor(5, 45), QColor(Qt::white));
+    // The window shows the same, scaled to the full screen.
+    const QImage shown = primary->GetDisplay()->Grab();
+    const auto onScreen = [&](int x, int y) {
+        return shown.pixelColor((2 * x + 1) * shown.width() / (2 * kSize), (2 * y + 1) * shown.height() / (2 * 48));
+    };
+    EXPECT_EQ(onScreen(5, 30), QColor(Qt::red));
+    EXPECT_EQ(onScreen(5, 45), QColor(Qt::white));
 
     device->TextOut(1, 1, "over the picture");  // goes to the primary surface's window
 
