@@ -6,8 +6,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QOpenGLPaintDevice>
-#include <QPlatformSurfaceEvent>
 #include <QPainter>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 
 #include <functional>
