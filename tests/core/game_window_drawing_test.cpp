@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QImage>
 #include <QWidget>
 
@@ -129,13 +131,22 @@ TEST_F(WindowedGame, TheChatBoxShowsOverThePicture) {
     Form1& window = GameWindow();
     window.Text1.SetText("WWWWWWWWWWWWWWWWWWWW");
     window.Text1.SetVisible(true);
-    const QImage shown = ShownOnScreen(*window.hWnd());
     const QRect box = window.Text1.hWnd()->geometry();
+    const QPoint beside(box.left() + 10, box.top() - 10);
+    // Other tests' windows share the screen: the game window is raised and
+    // grabbed again until the picture shows beside the box.
+    QImage shown;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        window.hWnd()->window()->raise();
+        shown = ShownOnScreen(*window.hWnd());
+    } while (shown.pixelColor(beside) != QColor(Qt::blue) && waited.elapsed() < 5000);
+    EXPECT_EQ(shown.pixelColor(beside), QColor(Qt::blue));
     int blue = 0;
     for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
         for (int x = box.left() + 2; x < box.right() - 1; ++x) blue += shown.pixelColor(x, y) == QColor(Qt::blue);
     EXPECT_EQ(blue, 0);
-    EXPECT_EQ(shown.pixelColor(box.left() + 10, box.top() - 10), QColor(Qt::blue));
     window.Text1.SetVisible(false);
 }
 

@@ -17,6 +17,42 @@ namespace {
 
 const QEvent::Type kDrawEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// The request for a drawing, posted once a frame: the event queue deletes
+// what it is given, so the requests live in a few slots of their own that
+// are handed out again, and asking for a drawing allocates nothing. Each
+// display has at most one request pending; past the slots, requests are
+// allocated.
+class DrawEvent : public QEvent {
+public:
+    DrawEvent() : QEvent(kDrawEvent) {}
+
+    static void* operator new(size_t size) {
+        for (size_t i = 0; i < kSlots; ++i)
+            if (!used_[i] && size <= sizeof(Slot)) {
+                used_[i] = true;
+                return &slots_[i];
+            }
+        return ::operator new(size);
+    }
+    static void operator delete(void* event) {
+        for (size_t i = 0; i < kSlots; ++i)
+            if (event == &slots_[i]) {
+                used_[i] = false;
+                return;
+            }
+        ::operator delete(event);
+    }
+
+private:
+    static constexpr size_t kSlots = 4;
+    struct alignas(QEvent) Slot {
+        unsigned char bytes[sizeof(QEvent)];
+    };
+    // Used by the thread of the windows only.
+    static inline Slot slots_[kSlots];
+    static inline bool used_[kSlots] = {};
+};
+
 // The OpenGL window of a display: takes no input, asks for a drawing
 // whenever the screen uncovers it, and says when its window of the screen is
 // about to go (it may be made again, as when its parent changes).
@@ -155,7 +191,7 @@ void Display::LayOut(Line& line, const std::string& text) {
 void Display::RequestDraw() {
     if (drawPending_) return;
     drawPending_ = true;
-    QCoreApplication::postEvent(this, new QEvent(kDrawEvent));
+    QCoreApplication::postEvent(this, new DrawEvent);
 }
 
 bool Display::event(QEvent* event) {
