@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-
 #include <QImage>
 #include <QWidget>
 
