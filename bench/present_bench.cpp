@@ -51,8 +51,12 @@
 namespace {
 
 constexpr int kWarmUpFrames = 30;
+// The launcher's screen modes.
+constexpr int16_t kWindowed = 0;
+constexpr int16_t kFullScreen = 1;
 constexpr int kMeasuredFrames = 200;
-constexpr const char* kLevels[] = {"couloirs", "entrepot", "docks"};
+// The grabs kept: each level in a window, two full screen.
+constexpr const char* kGrabs[] = {"couloirs", "entrepot", "docks", "couloirs-full", "docks-full"};
 // Colour steps a driver may round differently.
 constexpr int kRounding = 2;
 // The HUD's frame-rate line, which differs from run to run.
@@ -77,12 +81,12 @@ double RenderFrames(int frames) {
     return SecondsSince(start);
 }
 
-void KeepGrab(const char* level) {
+void KeepGrab(const std::string& name) {
     if (GrabFolder.empty()) return;
     QDir().mkpath(QString::fromStdString(GrabFolder));
     const QWidget* window = GameWindow().hWnd();
     const QImage grab = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
-    grab.save(QString::fromStdString(GrabFolder + "/" + level + ".png"));
+    grab.save(QString::fromStdString(GrabFolder + "/" + name + ".png"));
 }
 
 struct Times {
@@ -91,7 +95,7 @@ struct Times {
 
 // One game on `level`: the seconds of the main loop's measured frames and
 // of as many bare renderer frames.
-Times PlayFrames(const char* level) {
+Times PlayFrames(const char* level, int16_t screenMode) {
     ResetGameState();
     DX7 = std::make_shared<rm::DirectX7>();
     SetupDone = true;
@@ -99,6 +103,7 @@ Times PlayFrames(const char* level) {
     ScreenWidth = 640;
     ScreenHeight = 480;
     BitDepth = 32;
+    ScreenMode = screenMode;
     SpawnRandom = [] { return 0.5; };
     OpenSoloSession();
     IdsJoueurs[0] = IdLocalDP;
@@ -112,7 +117,7 @@ Times PlayFrames(const char* level) {
         if (readings == 2 * kWarmUpFrames) start = Clock::now();
         if (readings == 2 * (kWarmUpFrames + kMeasuredFrames)) {
             times.loop = SecondsSince(start);
-            KeepGrab(level);
+            KeepGrab(screenMode == kFullScreen ? std::string(level) + "-full" : std::string(level));
             times.renderer = RenderFrames(kMeasuredFrames);
             QuitteJeu = true;
         }
@@ -127,11 +132,11 @@ Times PlayFrames(const char* level) {
     return times;
 }
 
-void PlayLevel(benchmark::State& state, const char* level) {
+void Play(benchmark::State& state, const char* level, int16_t screenMode) {
     PlayFromTheGameFolderCopy();
     Times total;
     for (auto _ : state) {
-        const Times times = PlayFrames(level);
+        const Times times = PlayFrames(level, screenMode);
         state.SetIterationTime(times.loop);
         total.loop += times.loop;
         total.renderer += times.renderer;
@@ -143,9 +148,19 @@ void PlayLevel(benchmark::State& state, const char* level) {
     ResetGameState();
 }
 
+// In a window, the picture is the window's size; full screen, the
+// 640 x 480 picture is scaled to the screen.
+void PlayLevel(benchmark::State& state, const char* level) { Play(state, level, kWindowed); }
+void PlayLevelFullScreen(benchmark::State& state, const char* level) { Play(state, level, kFullScreen); }
+
 BENCHMARK_CAPTURE(PlayLevel, couloirs, "couloirs")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlayLevel, entrepot, "entrepot")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PlayLevel, docks, "docks")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlayLevelFullScreen, couloirs, "couloirs")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlayLevelFullScreen, docks, "docks")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Pixels of two grabs that differ by more than the rounding, outside the
 // frame-rate line, and the largest difference of a colour.
@@ -176,7 +191,7 @@ int CompareGrabs(const std::string& folders) {
         return 2;
     }
     int result = 0;
-    for (const char* level : kLevels) {
+    for (const char* level : kGrabs) {
         const QImage a(QString::fromStdString(folders.substr(0, comma) + "/" + level + ".png"));
         const QImage b(QString::fromStdString(folders.substr(comma + 1) + "/" + level + ".png"));
         if (a.isNull() || b.isNull() || a.size() != b.size()) {

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
@@ -14,6 +13,9 @@
 
 namespace rm {
 namespace {
+
+// Pixels of the window around the lines' boxes that their text may touch.
+constexpr int kGlyphMargin = 4;
 
 const QEvent::Type kDrawEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -170,7 +172,11 @@ const QImage& Display::Picture() {
 void Display::TextOut(int x, int y, const std::string& text) {
     if (written_ == lines_.size()) lines_.emplace_back();
     Line& line = lines_[written_++];
-    if (line.source != text || line.font != font_ || line.color != textColor_) LayOut(line, text);
+    if (line.source != text || line.font != font_ || line.color != textColor_) {
+        LayOut(line, text);
+        overlayStale_ = true;
+    }
+    if (line.x != x || line.y != y) overlayStale_ = true;
     line.x = x;
     line.y = y;
     RequestDraw();
@@ -208,8 +214,7 @@ QImage Display::Grab() {
     // The window need not be on the screen yet: its picture is drawn all
     // the same.
     if (!source_ || !window_->handle() || pixels.isEmpty()) return image;
-    source_->BeginDrawShown(*window_, pixels);
-    DrawLines(pixels);
+    DrawInWindow(pixels);
     source_->ReadDrawn(pixels, image.bits(), int(image.bytesPerLine()));
     source_->EndDrawShown(*window_);
     return image;
@@ -218,24 +223,46 @@ QImage Display::Grab() {
 void Display::Draw() {
     if (!source_ || !window_->isExposed()) return;
     const QSize pixels = window_->size() * window_->devicePixelRatio();
-    source_->BeginDrawShown(*window_, pixels);
-    DrawLines(pixels);
+    DrawInWindow(pixels);
     source_->EndDrawShown(*window_);
 }
 
-// The paint device is kept from frame to frame; only a change of the
-// window's size makes a new one.
-void Display::DrawLines(const QSize& pixels) {
-    if (written_ == 0) return;
-    if (!textDevice_ || textDevice_->size() != pixels) textDevice_ = std::make_unique<QOpenGLPaintDevice>(pixels);
-    QPainter painter(textDevice_.get());
+// The picture, then the text over it; the caller shows the result.
+void Display::DrawInWindow(const QSize& pixels) {
+    source_->BeginDrawShown(*window_, pixels);
+    const QRect changed = UpdateOverlay(pixels);
+    source_->DrawOverlay(overlay_, overlayArea_, changed);
+}
+
+QRect Display::UpdateOverlay(const QSize& pixels) {
+    if (overlay_.size() != pixels) {
+        overlay_ = QImage(pixels, QImage::Format_RGBA8888_Premultiplied);
+        overlay_.fill(Qt::transparent);
+        overlayArea_ = QRect();
+        overlayStale_ = true;
+    }
+    if (!overlayStale_ && overlayLines_ == written_) return QRect();
+    const QRect before = overlayArea_;
+    QPainter painter(&overlay_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(before, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.scale(double(pixels.width()) / size_.width(), double(pixels.height()) / size_.height());
+    QRectF area;
     for (size_t i = 0; i < written_; ++i) {
         const Line& line = lines_[i];
         painter.setPen(line.pen);
         if (painter.font() != line.font) painter.setFont(line.font);
         painter.drawStaticText(line.x, line.y, line.text);
+        area |= QRectF(QPointF(line.x, line.y), line.text.size());
     }
+    // Antialiased edges and overhanging glyphs may pass the lines' boxes.
+    overlayArea_ = painter.transform().mapRect(area).toAlignedRect().adjusted(-kGlyphMargin, -kGlyphMargin,
+                                                                              kGlyphMargin, kGlyphMargin);
+    overlayArea_ &= overlay_.rect();
+    overlayLines_ = written_;
+    overlayStale_ = false;
+    return before | overlayArea_;
 }
 
 void Display::resizeEvent(QResizeEvent*) { container_->setGeometry(rect()); }

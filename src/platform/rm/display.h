@@ -8,11 +8,9 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-class QOpenGLPaintDevice;
 class QWindow;
 
 namespace rm {
@@ -28,8 +26,10 @@ class Renderer;
 // text of the frame is known. Nothing is read back unless a caller asks for
 // the picture. Input passes through to the window beneath.
 //
-// Each line is laid out once per change of its text: a frame that writes the
-// lines of the last one again lays out and allocates nothing.
+// Each line is laid out once per change of its text, and the lines are drawn
+// into a picture of the window's size only when they change: a frame that
+// writes the lines of the last one again lays out, draws and allocates no
+// text.
 class Display : public QWidget {
     Q_OBJECT
 
@@ -80,7 +80,10 @@ private:
     void LeaveWindow();
     void RequestDraw();
     void Draw();
-    void DrawLines(const QSize& pixels);
+    // Brings the overlay up to the lines written; returns the part of it
+    // that changed.
+    QRect UpdateOverlay(const QSize& pixels);
+    void DrawInWindow(const QSize& pixels);
 
     QSize size_;
     QWindow* window_;
@@ -88,7 +91,12 @@ private:
     Renderer* source_ = nullptr;
     bool drawPending_ = false;
     QImage picture_;
-    std::unique_ptr<QOpenGLPaintDevice> textDevice_;
+    // The lines as drawn over the window's picture: transparent but in
+    // `overlayArea_`, which holds the first `overlayLines_` lines.
+    QImage overlay_;
+    QRect overlayArea_;
+    size_t overlayLines_ = 0;
+    bool overlayStale_ = true;
     std::vector<Line> lines_;
     size_t written_ = 0;  // lines written since the last present
     uint32_t textColor_ = 0xFFFFFFFF;

@@ -108,6 +108,10 @@ struct Renderer::State : OffscreenContext, QOpenGLFunctions_3_3_Core {
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     GLuint shownFramebuffer = 0, shownBuffer = 0;
     QWindow* home = nullptr;  // the window drawn into last, while it is shown
+    QOpenGLShaderProgram overlayProgram;
+    GLuint overlayTexture = 0, overlayVao = 0;
+    QSize overlaySize;
+    const QImage* overlayTaken = nullptr;  // the overlay whose pixels the texture holds
     GLuint decalVao = 0, decalVbo = 0;
     int width, height;
     RenderSettings settings;
@@ -528,6 +532,20 @@ Renderer::Renderer(int width, int height) : state_(std::make_unique<State>()) {
     s.glBufferData(GL_ARRAY_BUFFER, 6 * sizeof(GpuVertex), nullptr, GL_DYNAMIC_DRAW);
     s.SetVertexLayout();
 
+    if (!s.overlayProgram.addShaderFromSourceCode(QOpenGLShader::Vertex, kOverlayVertexShader) ||
+        !s.overlayProgram.addShaderFromSourceCode(QOpenGLShader::Fragment, kOverlayFragmentShader) ||
+        !s.overlayProgram.link())
+        throw Failure(failure_number::ObjectNotSet, "Shaders: " + s.overlayProgram.log().toStdString());
+    s.overlayProgram.bind();
+    s.overlayProgram.setUniformValue("uOverlay", 0);
+    s.overlayProgram.release();
+    s.glGenVertexArrays(1, &s.overlayVao);
+    s.glGenTextures(1, &s.overlayTexture);
+    s.glBindTexture(GL_TEXTURE_2D, s.overlayTexture);
+    s.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    s.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    s.glBindTexture(GL_TEXTURE_2D, 0);
+
     s.glViewport(0, 0, width, height);
     s.glClearColor(0, 0, 0, 1);
     s.glClearDepth(1);
@@ -550,6 +568,8 @@ Renderer::~Renderer() {
     s.glDeleteFramebuffers(1, &s.framebuffer);
     s.glDeleteRenderbuffers(1, &s.shownBuffer);
     s.glDeleteFramebuffers(1, &s.shownFramebuffer);
+    s.glDeleteTextures(1, &s.overlayTexture);
+    s.glDeleteVertexArrays(1, &s.overlayVao);
 
     s.context.doneCurrent();
 }
@@ -684,6 +704,41 @@ void Renderer::BeginDrawShown(QWindow& window, const QSize& pixels) {
 void Renderer::EndDrawShown(QWindow& window) {
     State& s = *state_;
     s.context.swapBuffers(&window);
+}
+
+void Renderer::DrawOverlay(const QImage& overlay, const QRect& shown, const QRect& changed) {
+    State& s = *state_;
+    s.glActiveTexture(GL_TEXTURE0);
+    s.glBindTexture(GL_TEXTURE_2D, s.overlayTexture);
+    s.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (s.overlaySize != overlay.size() || s.overlayTaken != &overlay) {
+        s.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, overlay.width(), overlay.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       overlay.constBits());
+        s.overlaySize = overlay.size();
+        s.overlayTaken = &overlay;
+    } else if (const QRect area = changed.intersected(overlay.rect()); !area.isEmpty()) {
+        s.glPixelStorei(GL_UNPACK_ROW_LENGTH, int(overlay.bytesPerLine() / 4));
+        s.glTexSubImage2D(GL_TEXTURE_2D, 0, area.x(), area.y(), area.width(), area.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                          overlay.constScanLine(area.y()) + area.x() * 4);
+        s.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    const QRect area = shown.intersected(overlay.rect());
+    if (!area.isEmpty()) {
+        s.overlayProgram.bind();
+        s.glBindVertexArray(s.overlayVao);
+        s.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        s.glDisable(GL_DEPTH_TEST);
+        s.glEnable(GL_BLEND);
+        s.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        s.glEnable(GL_SCISSOR_TEST);
+        s.glScissor(area.x(), overlay.height() - area.y() - area.height(), area.width(), area.height());
+        s.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        s.glDisable(GL_SCISSOR_TEST);
+        s.glDisable(GL_BLEND);
+        s.glBindVertexArray(0);
+        s.overlayProgram.release();
+    }
+    s.glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::ReadDrawn(const QSize& pixels, uint8_t* destination, int stride) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class QImage;
 class QWindow;
 
 namespace rm {
@@ -78,10 +79,15 @@ public:
     // The format of the context, which the windows it draws into take.
     static QSurfaceFormat Format();
     // Draws the shown picture into `window` (an OpenGL window of `pixels`),
-    // scaled to it, and leaves the context current there, for more drawing
-    // (text) until EndDrawShown, which shows the result.
+    // scaled to it, and leaves the context current there, for the text over
+    // it until EndDrawShown, which shows the result.
     void BeginDrawShown(QWindow& window, const QSize& pixels);
     void EndDrawShown(QWindow& window);
+    // Between the two: draws `shown` of `overlay` (premultiplied RGBA, the
+    // window's size, top row first) over the window's picture, after taking
+    // its `changed` part (all of it when the overlay or its size changed)
+    // into graphics memory.
+    void DrawOverlay(const QImage& overlay, const QRect& shown, const QRect& changed);
     // Between the two: what has been drawn into the window so far, `pixels`
     // of it, top row first, as ReadPixels writes.
     void ReadDrawn(const QSize& pixels, uint8_t* destination, int stride);

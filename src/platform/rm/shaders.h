@@ -87,4 +87,23 @@ void main() {
 }
 )";
 
+// The text over a window's picture: a quad over the whole window (the
+// scissor keeps the text's area) takes each pixel from a premultiplied
+// picture of the window's size, top row first.
+inline constexpr const char* kOverlayVertexShader = R"(#version 330 core
+void main() {
+    const vec2 corners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragmentShader = R"(#version 330 core
+uniform sampler2D uOverlay;
+out vec4 outColor;
+void main() {
+    ivec2 size = textureSize(uOverlay, 0);
+    outColor = texelFetch(uOverlay, ivec2(int(gl_FragCoord.x), size.y - 1 - int(gl_FragCoord.y)), 0);
+}
+)";
+
 }  // namespace rm

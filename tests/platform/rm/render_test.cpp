@@ -184,12 +184,25 @@ TEST_F(Rendering, UpdateShowsThePictureAndTextLiesOverIt) {
     auto* display = window.findChild<rm::Display*>();
     ASSERT_TRUE(display);
     EXPECT_EQ(display->geometry(), window.rect());
+    const auto whiteIn = [](const QImage& shown, int top, int bottom) {
+        int white = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 40; ++x) white += Near(shown.pixelColor(x, y), 255, 255, 255);
+        return white;
+    };
     const QImage shown = display->Grab();
     EXPECT_TRUE(Near(shown.pixelColor(60, 60), 0, 0, 255));
-    int white = 0;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) white += Near(shown.pixelColor(x, y), 255, 255, 255);
-    EXPECT_GT(white, 5);
+    EXPECT_GT(whiteIn(shown, 0, 20), 5);
+
+    // The next frame's text alone: the last frame's is gone.
+    device->Update();
+    device->TextOut(2, 40, "HUD");
+    const QImage moved = display->Grab();
+    EXPECT_EQ(whiteIn(moved, 0, 20), 0);
+    EXPECT_GT(whiteIn(moved, 38, 60), 5);
+
+    device->Update();
+    EXPECT_EQ(whiteIn(display->Grab(), 0, kSize), 0);
 }
 
 TEST(FullScreen, BlitLeavesTheStripBelowTheRectangle) {
