@@ -121,7 +121,13 @@ Display::Display(QWidget* host, int width, int height)
     }
 }
 
-Display::~Display() { LeaveWindow(); }
+// The window of the screen goes while this display is still whole: its going
+// calls back into the display.
+Display::~Display() {
+    LeaveWindow();
+    source_ = nullptr;
+    delete container_;
+}
 
 // The renderer must not keep drawing into a window of the screen that goes.
 void Display::LeaveWindow() {
