@@ -221,9 +221,15 @@ void BM_StateMessageAgainstBareCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_StateMessageAgainstBareCalls)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// The other seven shown and pickable where their states put them, and a gun
-// aimed along +x through the body of slot 3.
-rm::FramePtr ShowOthersAndAim() {
+// A gun aimed along +x through the body of slot 3, and its ray.
+struct Aim {
+    rm::FramePtr gun;
+    rm::Ray ray;
+};
+
+// The other seven shown and pickable where their states put them, and the
+// aim at slot 3.
+Aim ShowOthersAndAim() {
     for (int32_t slot = 1; slot < 8; ++slot) {
         Joueurs[size_t(slot)].Avance();
         Joueurs[size_t(slot)].joueur->SetTraversalOptions(3);
@@ -232,16 +238,16 @@ rm::FramePtr ShowOthersAndAim() {
     const rm::FramePtr gun = D3DRM->CreateFrame(FrameMonde);
     gun->SetPosition(FrameMonde, target.x - 20, target.y + 2, target.z);
     gun->SetOrientation(FrameMonde, {1, 0, 0}, {0, 1, 0});
-    return gun;
+    Aim aim{gun, {}};
+    aim.ray.position = gun->GetPosition(FrameMonde);
+    aim.ray.direction = {1, 0, 0};
+    return aim;
 }
 
 void BM_ShotAgainstBarePick(benchmark::State& state) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     MakeGame();
-    const rm::FramePtr gun = ShowOthersAndAim();
-    rm::Ray ray;
-    ray.position = gun->GetPosition(FrameMonde);
-    ray.direction = {1, 0, 0};
+    const auto [gun, ray] = ShowOthersAndAim();
     rm::PickArray picks;
     FrameJoueurs->RayPick(FrameJoueurs, ray, picks);
     if (picks.GetSize() == 0) state.SkipWithError("the gun misses");
@@ -317,10 +323,7 @@ void ShowLocalWithTheMouse(player& local) {
 void BM_LocalUpdateWithMouseLookAgainstPick(benchmark::State& state) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     MakeGame();
-    const rm::FramePtr gun = ShowOthersAndAim();
-    rm::Ray ray;
-    ray.position = gun->GetPosition(FrameMonde);
-    ray.direction = {1, 0, 0};
+    const auto [gun, ray] = ShowOthersAndAim();
     rm::PickArray picks;
     player& local = Joueurs[0];
     ShowLocalWithTheMouse(local);

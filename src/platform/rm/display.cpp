@@ -214,7 +214,7 @@ bool Display::event(QEvent* event) {
 }
 
 QImage Display::Grab() {
-    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    const QSize pixels = WindowPixels();
     QImage image(pixels, QImage::Format_RGBA8888);
     image.fill(Qt::black);
     // The window need not be on the screen yet: its picture is drawn all
@@ -228,10 +228,12 @@ QImage Display::Grab() {
 
 void Display::Draw() {
     if (!source_ || !window_->isExposed()) return;
-    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    const QSize pixels = WindowPixels();
     DrawInWindow(pixels);
     source_->EndDrawShown(*window_);
 }
+
+QSize Display::WindowPixels() const { return window_->size() * window_->devicePixelRatio(); }
 
 // The picture, then the text over it; the caller shows the result.
 void Display::DrawInWindow(const QSize& pixels) {

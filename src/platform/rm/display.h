@@ -83,6 +83,7 @@ private:
     // Brings the overlay up to the lines written; returns the part of it
     // that changed.
     QRect UpdateOverlay(const QSize& pixels);
+    QSize WindowPixels() const;
     void DrawInWindow(const QSize& pixels);
 
     QSize size_;

@@ -130,11 +130,31 @@ struct Renderer::State : OffscreenContext, QOpenGLFunctions_3_3_Core {
 
     // The context stays on the window it last drew into: moving it between
     // drawables costs the window system a new buffer each time.
-    void MakeCurrent() {
+    bool Current() {
         QSurface* target = home ? static_cast<QSurface*>(home) : &surface;
-        if (QOpenGLContext::currentContext() == &context && context.surface() == target) return;
-        if (!context.makeCurrent(target))
-            throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot be made current");
+        if (QOpenGLContext::currentContext() == &context && context.surface() == target) return true;
+        return context.makeCurrent(target);
+    }
+    void MakeCurrent() {
+        if (!Current()) throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot be made current");
+    }
+
+    // A renderbuffer of the picture's size, attached to the bound framebuffer.
+    GLuint AttachRenderbuffer(GLenum format, GLenum attachment) {
+        GLuint buffer = 0;
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+        return buffer;
+    }
+    // Reads `area` of one of the pictures (a framebuffer), which it must lie
+    // in.
+    void ReadPicture(GLuint picture, const QRect& area, uint8_t* destination, int stride);
+
+    void CheckFramebuffer() {
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw Failure(failure_number::ObjectNotSet, "No render target of that size");
     }
 
     void Gather(const Frame& root, const Matrix4& parentWorld, Vector ambient[1]) {
@@ -502,24 +522,13 @@ Renderer::Renderer(int width, int height) : state_(std::make_unique<State>()) {
 
     s.glGenFramebuffers(1, &s.framebuffer);
     s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    s.glGenRenderbuffers(1, &s.colorBuffer);
-    s.glBindRenderbuffer(GL_RENDERBUFFER, s.colorBuffer);
-    s.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    s.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
-    s.glGenRenderbuffers(1, &s.depthBuffer);
-    s.glBindRenderbuffer(GL_RENDERBUFFER, s.depthBuffer);
-    s.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    s.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthBuffer);
-    if (s.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw Failure(failure_number::ObjectNotSet, "No render target of that size");
+    s.colorBuffer = s.AttachRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    s.depthBuffer = s.AttachRenderbuffer(GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+    s.CheckFramebuffer();
     s.glGenFramebuffers(1, &s.shownFramebuffer);
     s.glBindFramebuffer(GL_FRAMEBUFFER, s.shownFramebuffer);
-    s.glGenRenderbuffers(1, &s.shownBuffer);
-    s.glBindRenderbuffer(GL_RENDERBUFFER, s.shownBuffer);
-    s.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    s.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.shownBuffer);
-    if (s.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw Failure(failure_number::ObjectNotSet, "No render target of that size");
+    s.shownBuffer = s.AttachRenderbuffer(GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    s.CheckFramebuffer();
     s.glViewport(0, 0, width, height);
     s.glClearColor(0, 0, 0, 1);
     s.glClear(GL_COLOR_BUFFER_BIT);
@@ -630,21 +639,20 @@ void ReadFramebuffer(QOpenGLFunctions_3_3_Core& gl, GLuint framebuffer, const QR
 
 }  // namespace
 
-void Renderer::ReadPixels(const QRect& area, uint8_t* destination, int stride) {
-    State& s = *state_;
-    if (area.intersected(QRect(0, 0, s.width, s.height)) != area)
+void Renderer::State::ReadPicture(GLuint picture, const QRect& area, uint8_t* destination, int stride) {
+    if (area.intersected(QRect(0, 0, width, height)) != area)
         throw Failure(failure_number::InvalidArgument, "Rectangle outside the picture");
-    s.MakeCurrent();
-    ReadFramebuffer(s, s.framebuffer, area, destination, stride);
+    MakeCurrent();
+    ReadFramebuffer(*this, picture, area, destination, stride);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void Renderer::ReadPixels(const QRect& area, uint8_t* destination, int stride) {
+    state_->ReadPicture(state_->framebuffer, area, destination, stride);
 }
 
 void Renderer::ReadShown(const QRect& area, uint8_t* destination, int stride) {
-    State& s = *state_;
-    if (area.intersected(QRect(0, 0, s.width, s.height)) != area)
-        throw Failure(failure_number::InvalidArgument, "Rectangle outside the picture");
-    s.MakeCurrent();
-    ReadFramebuffer(s, s.shownFramebuffer, area, destination, stride);
-    s.glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    state_->ReadPicture(state_->shownFramebuffer, area, destination, stride);
 }
 
 void Renderer::Show(const QRect& from, const QRect& to) {
@@ -685,11 +693,9 @@ QSurfaceFormat Renderer::Format() {
 void Renderer::BeginDrawShown(QWindow& window, const QSize& pixels) {
     State& s = *state_;
     s.home = &window;
-    if (QOpenGLContext::currentContext() != &s.context || s.context.surface() != &window) {
-        if (!s.context.makeCurrent(&window)) {
-            s.home = nullptr;
-            throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot draw into the window");
-        }
+    if (!s.Current()) {
+        s.home = nullptr;
+        throw Failure(failure_number::ObjectNotSet, "The OpenGL context cannot draw into the window");
     }
     const GLuint target = s.context.defaultFramebufferObject();
     s.glBindFramebuffer(GL_READ_FRAMEBUFFER, s.shownFramebuffer);
