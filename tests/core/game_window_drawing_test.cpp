@@ -132,20 +132,25 @@ TEST_F(WindowedGame, TheChatBoxShowsOverThePicture) {
     window.Text1.SetVisible(true);
     const QRect box = window.Text1.hWnd()->geometry();
     const QPoint beside(box.left() + 10, box.top() - 10);
-    // Other tests' windows share the screen: the game window is raised and
-    // grabbed again until the picture shows beside the box.
+    const auto blueInTheBox = [&](const QImage& shown) {
+        int blue = 0;
+        for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+            for (int x = box.left() + 2; x < box.right() - 1; ++x) blue += shown.pixelColor(x, y) == QColor(Qt::blue);
+        return blue;
+    };
+    // Other tests' windows share the screen, and a busy server may show a
+    // window some time before its first paint reaches the screen: the game
+    // window is raised and grabbed again until the picture shows beside the
+    // box and the box is painted, or five seconds have passed.
     QImage shown;
     QElapsedTimer waited;
     waited.start();
     do {
         window.hWnd()->window()->raise();
         shown = ShownOnScreen(*window.hWnd());
-    } while (shown.pixelColor(beside) != QColor(Qt::blue) && waited.elapsed() < 5000);
+    } while ((shown.pixelColor(beside) != QColor(Qt::blue) || blueInTheBox(shown) != 0) && waited.elapsed() < 5000);
     EXPECT_EQ(shown.pixelColor(beside), QColor(Qt::blue));
-    int blue = 0;
-    for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
-        for (int x = box.left() + 2; x < box.right() - 1; ++x) blue += shown.pixelColor(x, y) == QColor(Qt::blue);
-    EXPECT_EQ(blue, 0);
+    EXPECT_EQ(blueInTheBox(shown), 0);
     window.Text1.SetVisible(false);
 }
 
